@@ -1,0 +1,53 @@
+# Starts and stops the Wine session that tests and demos run in; sourced, never run.
+# One WINEPREFIX per build tree (made once, reused), its own Xvfb display, and a warm
+# persistent wine server, so that programs started under ctest do not inherit ctest's
+# pipes through Wine's helper processes.
+
+wine_session_start() {
+  local build=$1
+  export WINEPREFIX=$build/wineprefix WINEARCH=win64
+  export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+
+  local displayfile=$build/xvfb.display
+  rm -f "$displayfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+  ZORQ_XVFB_PID=$!
+  local waited=0
+  until [ -s "$displayfile" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ $waited -gt 300 ]; then echo "wine-session: Xvfb did not start" >&2; return 1; fi
+  done
+  export DISPLAY=:$(cat "$displayfile")
+
+  if [ ! -f "$WINEPREFIX/.zorq-ready" ]; then
+    echo "wine-session: creating the Wine prefix (once per build tree)"
+    rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    wine_prefix_add_fonts
+    touch "$WINEPREFIX/.zorq-ready"
+  fi
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1
+}
+
+# Wine's own fonts (Tahoma, Marlett) and a CJK font linked behind the UI fonts, so
+# Chinese texts in windows and screenshots show real characters.
+wine_prefix_add_fonts() {
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  local face
+  for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+      /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+  done
+  wineserver -w
+}
+
+wine_session_stop() {
+  wineserver -k 2>/dev/null || true
+  if [ -n "${ZORQ_XVFB_PID:-}" ]; then
+    kill "$ZORQ_XVFB_PID" 2>/dev/null || true
+    wait "$ZORQ_XVFB_PID" 2>/dev/null || true
+  fi
+}
