@@ -1,0 +1,52 @@
+#include "fsprim/fs_calls.h"
+
+namespace setup {
+namespace {
+
+// GetProcAddress hands out a generic function pointer; going through void(*)() keeps the
+// conversion to the real signature free of cast-function-type warnings.
+template <typename Fn>
+Fn LookupKernel32(const char* name) {
+  const HMODULE kernel32 = ::GetModuleHandleA("kernel32.dll");
+  if (kernel32 == nullptr) return nullptr;
+  const FARPROC proc = ::GetProcAddress(kernel32, name);
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
+
+FsCalls LoadPlatformFsCalls() {
+  FsCalls calls;
+  calls.findFirstFile = ::FindFirstFileW;
+  calls.findClose = ::FindClose;
+  calls.getFileAttributes = ::GetFileAttributesW;
+  calls.createDirectory = ::CreateDirectoryW;
+  calls.setFileAttributes = ::SetFileAttributesW;
+  calls.deleteFile = ::DeleteFileW;
+  // Stream enumeration is missing from older kernels; callers treat null as "not
+  // implemented".
+  calls.findFirstStream = LookupKernel32<FindFirstStreamFn>("FindFirstStreamW");
+  calls.findNextStream = LookupKernel32<FindNextStreamFn>("FindNextStreamW");
+  return calls;
+}
+
+const FsCalls g_platformCalls = LoadPlatformFsCalls();
+const FsCalls* g_currentCalls = &g_platformCalls;
+
+}  // namespace
+
+const FsCalls& PlatformFsCalls() {
+  return g_platformCalls;
+}
+
+const FsCalls& CurrentFsCalls() {
+  return *g_currentCalls;
+}
+
+ScopedFsCallsForTesting::ScopedFsCallsForTesting(const FsCalls& calls) : previous_(g_currentCalls) {
+  g_currentCalls = &calls;
+}
+
+ScopedFsCallsForTesting::~ScopedFsCallsForTesting() {
+  g_currentCalls = previous_;
+}
+
+}  // namespace setup

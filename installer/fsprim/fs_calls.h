@@ -1,0 +1,44 @@
+#pragma once
+// The platform calls that path lookup, chain creation and forced deletion make, gathered
+// in one replaceable table. The real table is used everywhere; tests install a scripted
+// one for what Wine cannot produce (network shares, named data streams, a platform
+// without stream enumeration).
+
+#include <windows.h>
+
+namespace setup {
+
+using FindFirstStreamFn = HANDLE(WINAPI*)(LPCWSTR, STREAM_INFO_LEVELS, LPVOID, DWORD);
+using FindNextStreamFn = BOOL(WINAPI*)(HANDLE, LPVOID);
+
+struct FsCalls {
+  HANDLE(WINAPI* findFirstFile)(LPCWSTR, LPWIN32_FIND_DATAW);
+  BOOL(WINAPI* findClose)(HANDLE);  // closes file and stream searches alike
+  DWORD(WINAPI* getFileAttributes)(LPCWSTR);
+  BOOL(WINAPI* createDirectory)(LPCWSTR, LPSECURITY_ATTRIBUTES);
+  BOOL(WINAPI* setFileAttributes)(LPCWSTR, DWORD);
+  BOOL(WINAPI* deleteFile)(LPCWSTR);
+  FindFirstStreamFn findFirstStream;  // null where kernel32 lacks it
+  FindNextStreamFn findNextStream;    // null where kernel32 lacks it
+};
+
+// The real calls. The two stream entry points are looked up in kernel32 once, during
+// static initialisation, and never change afterwards.
+const FsCalls& PlatformFsCalls();
+
+// The table in force: the platform's unless a test has replaced it.
+const FsCalls& CurrentFsCalls();
+
+// Installs `calls` for the lifetime of the object (tests only; not thread-safe).
+class ScopedFsCallsForTesting {
+ public:
+  explicit ScopedFsCallsForTesting(const FsCalls& calls);
+  ~ScopedFsCallsForTesting();
+  ScopedFsCallsForTesting(const ScopedFsCallsForTesting&) = delete;
+  ScopedFsCallsForTesting& operator=(const ScopedFsCallsForTesting&) = delete;
+
+ private:
+  const FsCalls* previous_;
+};
+
+}  // namespace setup

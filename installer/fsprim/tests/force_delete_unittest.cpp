@@ -1,0 +1,70 @@
+#include "fsprim/force_delete.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fsprim/fs_calls.h"
+#include "scoped_temp_dir.h"
+
+namespace setup {
+namespace {
+
+using testing_support::ScopedTempDir;
+
+TEST(ForceDeleteFileTest, DeletesReadOnlyFile) {
+  ScopedTempDir temp;
+  const std::wstring file = temp.WriteFile(L"locked.bin", 16);
+  ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_FALSE(::DeleteFileW(file.c_str())) << "a read-only file should resist a plain delete";
+
+  EXPECT_TRUE(ForceDeleteFile(file.c_str()));
+  EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(file.c_str()));
+}
+
+TEST(ForceDeleteFileTest, LeavesDirectoriesAndMissingPathsAlone) {
+  ScopedTempDir temp;
+  const std::wstring folder = temp.path() + L"kept";
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  ::SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_READONLY);  // Wine keeps it for files only
+  const DWORD before = ::GetFileAttributesW(folder.c_str());
+
+  EXPECT_FALSE(ForceDeleteFile(folder.c_str()));
+  EXPECT_EQ(before, ::GetFileAttributesW(folder.c_str()));
+
+  EXPECT_FALSE(ForceDeleteFile((temp.path() + L"missing.bin").c_str()));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), ::GetLastError());
+}
+
+// A read-only directory, which Wine cannot produce: its attributes are never touched.
+std::vector<std::wstring> g_journal;
+
+DWORD WINAPI ReadOnlyDirectoryAttributes(LPCWSTR) {
+  return FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
+}
+BOOL WINAPI JournalSetAttributes(LPCWSTR path, DWORD) {
+  g_journal.push_back(std::wstring(L"set ") + path);
+  return TRUE;
+}
+BOOL WINAPI JournalDeleteRefused(LPCWSTR path) {
+  g_journal.push_back(std::wstring(L"delete ") + path);
+  ::SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+TEST(ForceDeleteFileTest, NeverClearsReadOnlyOfADirectory) {
+  FsCalls calls = PlatformFsCalls();
+  calls.getFileAttributes = &ReadOnlyDirectoryAttributes;
+  calls.setFileAttributes = &JournalSetAttributes;
+  calls.deleteFile = &JournalDeleteRefused;
+  const ScopedFsCallsForTesting scope(calls);
+  g_journal.clear();
+
+  EXPECT_FALSE(ForceDeleteFile(L"C:\\dir"));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), ::GetLastError());
+  EXPECT_EQ(std::vector<std::wstring>{L"delete C:\\dir"}, g_journal);
+}
+
+}  // namespace
+}  // namespace setup
