@@ -9,7 +9,7 @@ packages=(
   cmake ninja-build python3
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools libz-mingw-w64-dev googletest
   wine wine32:i386 wine64 xvfb xauth
-  nodejs npm
+  nodejs npm zip unzip
 )
 # Screenshots and fonts only: without their recommendations.
 extras=(fonts-wine fonts-wqy-microhei x11-apps imagemagick)
