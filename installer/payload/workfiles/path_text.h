@@ -1,0 +1,25 @@
+#pragma once
+// Pure text helpers over installer paths (no file-system access).
+
+namespace setup {
+
+// Appends "\" when the path ends in neither "\" nor "/" and its length is below
+// capacity - 1. 1 when the path ends in a separator afterwards.
+int AddTrailingBackslash(wchar_t* path, int capacity);
+
+// out = the text before the last component, separator included ("C:\a\b.txt" -> "C:\a\").
+// `out` holds kMaxPathChars characters.
+int FolderPart(const wchar_t* path, wchar_t* out);
+
+// out = the last component of the path, a trailing backslash ignored. Answers whether a
+// folder part stood in front of it.
+int FileNamePart(const wchar_t* path, wchar_t* out, int capacity);
+
+// out = what follows the first occurrence of `root` in `fullPath` (at most 259
+// characters); 0 when `root` does not occur.
+int RelativePart(const wchar_t* fullPath, const wchar_t* root, wchar_t* out);
+
+// The path in the system's ANSI code page, into kMaxPathChars bytes. 1 on success.
+int WideToAnsiPath(const wchar_t* path, char* out);
+
+}  // namespace setup

@@ -1,0 +1,109 @@
+#include "payload/workfiles/file_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_folder.h"
+
+namespace setup {
+namespace {
+
+using CopyFunction = int (*)(const wchar_t*, const wchar_t*);
+
+struct CopyCase {
+  const char* name;
+  CopyFunction copy;
+};
+
+class FileCopyTest : public ::testing::TestWithParam<CopyCase> {
+ protected:
+  test::TestFolder folder_;
+};
+
+// Sizes around the chunk size, so a misplaced or dropped last chunk shows.
+TEST_P(FileCopyTest, CopiesBytesIntoANewFolder) {
+  for (size_t size : {size_t{1}, size_t{1024}, size_t{3 * 1024 + 517}}) {
+    const std::wstring source = folder_.Path(L"source.bin");
+    const std::wstring destination =
+        folder_.Path(L"out" + std::to_wstring(size) + L"\\deeper\\copy.bin");
+    const std::vector<char> bytes = test::PatternBytes(size);
+    ASSERT_TRUE(test::WriteBytes(source, bytes));
+    EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
+    bool found = false;
+    EXPECT_EQ(bytes, test::ReadBytes(destination, &found)) << size;
+    EXPECT_TRUE(found) << size;
+  }
+}
+
+TEST_P(FileCopyTest, EmptySourceGivesEmptyDestination) {
+  const std::wstring source = folder_.Path(L"empty.bin");
+  const std::wstring destination = folder_.Path(L"copy.bin");
+  ASSERT_TRUE(test::WriteBytes(source, {}));
+  EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
+  bool found = false;
+  EXPECT_TRUE(test::ReadBytes(destination, &found).empty());
+  EXPECT_TRUE(found);
+}
+
+// The source is created empty by the open-for-read rule, and so is the copy.
+TEST_P(FileCopyTest, MissingSourceInAnExistingFolderLeavesTwoEmptyFiles) {
+  const std::wstring source = folder_.Path(L"missing.bin");
+  const std::wstring destination = folder_.Path(L"copy.bin");
+  EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
+  bool sourceFound = false;
+  bool destinationFound = false;
+  EXPECT_TRUE(test::ReadBytes(source, &sourceFound).empty());
+  EXPECT_TRUE(test::ReadBytes(destination, &destinationFound).empty());
+  EXPECT_TRUE(sourceFound);
+  EXPECT_TRUE(destinationFound);
+}
+
+TEST_P(FileCopyTest, SourceInAMissingFolderCopiesNothing) {
+  const std::wstring destination = folder_.Path(L"copy.bin");
+  EXPECT_EQ(1, GetParam().copy(folder_.Path(L"none\\x.bin").c_str(), destination.c_str()));
+  EXPECT_FALSE(test::Exists(folder_.Path(L"none")));
+  EXPECT_FALSE(test::Exists(destination));
+  EXPECT_EQ(0, GetParam().copy(nullptr, destination.c_str()));
+  EXPECT_EQ(0, GetParam().copy(destination.c_str(), nullptr));
+}
+
+// A longer destination that cannot be deleted (another writer holds it without delete
+// sharing) is reused: its old tail must not survive behind the new bytes.
+TEST_P(FileCopyTest, ReusedDestinationLosesItsOldTail) {
+  const std::wstring source = folder_.Path(L"source.bin");
+  const std::wstring destination = folder_.Path(L"copy.bin");
+  const std::vector<char> bytes = test::PatternBytes(1500, 3);
+  ASSERT_TRUE(test::WriteBytes(source, bytes));
+  ASSERT_TRUE(test::WriteBytes(destination, test::PatternBytes(5000, 9)));
+  HANDLE holder =
+      ::CreateFileW(destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+  EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
+  ::CloseHandle(holder);
+  EXPECT_EQ(bytes, test::ReadBytes(destination));
+}
+
+// Copying a file onto itself must not empty it on the way.
+TEST_P(FileCopyTest, CopyOntoItselfKeepsTheBytes) {
+  const std::wstring path = folder_.Path(L"same.bin");
+  const std::vector<char> bytes = test::PatternBytes(2500, 5);
+  ASSERT_TRUE(test::WriteBytes(path, bytes));
+  EXPECT_EQ(1, GetParam().copy(path.c_str(), path.c_str()));
+  EXPECT_EQ(bytes, test::ReadBytes(path));
+  const std::wstring otherSpelling = folder_.Path(L".\\SAME.BIN");
+  EXPECT_EQ(1, GetParam().copy(path.c_str(), otherSpelling.c_str()));
+  EXPECT_EQ(bytes, test::ReadBytes(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCopies, FileCopyTest,
+                         ::testing::Values(CopyCase{"Chunked", &CopyFileChunked},
+                                           CopyCase{"Mapped", &CopyFileMapped}),
+                         [](const ::testing::TestParamInfo<CopyCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace setup
