@@ -1,0 +1,84 @@
+#include "app/installer_app.h"
+
+#include <afxdisp.h>
+#include <commctrl.h>
+
+#include "app/command_line.h"
+#include "app/gdiplus_startup.h"
+#include "app/instance_guard.h"
+#include "app/main_frame.h"
+#include "app/peer_message.h"
+#include "payload/workfiles/compat_assistant.h"
+#include "setup/install_mediator_interface.h"
+#include "setup/ui_engine.h"
+
+namespace setup {
+namespace {
+
+constexpr int kInstanceKey = 43981;  // 0xABCD
+
+// "ZorqClient卸载程序已经在运行！" and "提示".
+constexpr wchar_t kUninstallerRunningText[] =
+    L"ZorqClient\u5378\u8f7d\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\uff01";
+constexpr wchar_t kNoticeCaption[] = L"\u63d0\u793a";
+
+}  // namespace
+
+CInstallerApp::CInstallerApp() : CWinAppEx(TRUE) {}
+
+BOOL CInstallerApp::InitInstance() {
+  // List-view, tree-view, bar, tab, up-down, progress, hot-key and animation classes.
+  INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
+  ::InitCommonControlsEx(&controls);
+  CWinAppEx::InitInstance();
+  AfxEnableControlContainer();
+  SetRegistryKey(L"ZorqSetup");
+
+  // Held to the end of start-up: a second instance waits until this one serves its frame.
+  CSetupInstanceGuard guard(kInstanceKey);
+  int peer_present = 0;
+  if (!guard.Acquire(&peer_present)) {
+    const int identity = guard.QueryPeer();
+    if (peer_present && identity == kUninstallerIdentity) {
+      ::MessageBoxW(nullptr, kUninstallerRunningText, kNoticeCaption, MB_OK);
+    }
+    return TRUE;  // no main window: the program ends
+  }
+
+  StopCompatibilityAssistant();
+
+  CCommandLineInfoEx command_line;
+  {
+    const ProcessArguments arguments;
+    ReadCommandLine(arguments.count(), arguments.values(), command_line);
+  }
+  if (command_line.m_nSetupMode == kSetupModeKill || command_line.m_nSetupMode == kSetupModeSelf) {
+    return FALSE;
+  }
+
+  const int setup_type =
+      command_line.m_nSetupMode == kSetupModeUpgrade ? kSetupTypeUpgrade : kSetupTypeNormal;
+  auto* frame = new CMainFrame(setup_type);
+  // The main window before creation: a frame refused during creation has deleted itself
+  // and is forgotten; one refused before its first message is deleted at exit.
+  m_pMainWnd = frame;
+  if (!frame->CreateHidden()) return FALSE;
+  frame->ModifyStyleEx(0, WS_EX_TRANSPARENT);
+  frame->EnableWindow(TRUE);
+
+  ProcessGdiplusStartup().StartOnce();
+  return TRUE;
+}
+
+int CInstallerApp::ExitInstance() {
+  delete m_pMainWnd;  // destroys the frame window if it still exists
+  m_pMainWnd = nullptr;
+  return CWinAppEx::ExitInstance();
+}
+
+BOOL CInstallerApp::PreTranslateMessage(MSG* pMsg) {
+  if (m_pMediator && m_pMediator->PreTranslate(pMsg)) return TRUE;
+  return CWinAppEx::PreTranslateMessage(pMsg);
+}
+
+}  // namespace setup

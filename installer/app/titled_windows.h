@@ -1,0 +1,13 @@
+#pragma once
+
+#include <windows.h>
+
+namespace setup {
+
+// Sends (or posts) the message to every top-level window, in any process, whose text is
+// exactly `title` (case-sensitive). With `parent_filter` set, only windows whose parent
+// (or owner) is that window are addressed. An absent or empty title does nothing.
+void SendToTitledWindows(const wchar_t* title, UINT message, WPARAM wParam, LPARAM lParam,
+                         bool send, HWND parent_filter);
+
+}  // namespace setup

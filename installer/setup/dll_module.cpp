@@ -1,0 +1,25 @@
+#include "setup/dll_module.h"
+
+#include <shlwapi.h>
+
+namespace setup {
+
+std::wstring CurrentDirectoryFirstPath(const wchar_t* library) {
+  if (!library || !*library) return std::wstring();
+
+  std::wstring folder;
+  const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
+  if (needed > 1) {
+    folder.resize(needed);
+    const DWORD length = ::GetCurrentDirectoryW(needed, &folder[0]);
+    folder.resize(length < needed ? length : 0);
+  }
+  if (!folder.empty()) {
+    if (folder.back() != L'\\') folder += L'\\';
+    const std::wstring in_folder = folder + library;
+    if (::PathFileExistsW(in_folder.c_str())) return in_folder;
+  }
+  return library;
+}
+
+}  // namespace setup

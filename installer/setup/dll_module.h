@@ -1,0 +1,74 @@
+#pragma once
+// A library loaded at run time on first use and freed with its owner. Plug-ins are looked
+// up in the current directory first, because callers make the plug-in's folder current
+// around their calls.
+
+#include <windows.h>
+
+#include <string>
+
+namespace setup {
+
+// The path Load hands to LoadLibraryW for `library`: the current directory joined with
+// the name when such a file exists there, else the bare name (the system's search
+// decides). Empty for an absent or empty name.
+std::wstring CurrentDirectoryFirstPath(const wchar_t* library);
+
+// Proxy is the deriving class; it names its library in Proxy::kLibraryName.
+template <typename Proxy>
+class NCDLLModuleImpl {
+ public:
+  NCDLLModuleImpl() = default;
+  NCDLLModuleImpl(const NCDLLModuleImpl&) = delete;
+  NCDLLModuleImpl& operator=(const NCDLLModuleImpl&) = delete;
+
+  virtual ~NCDLLModuleImpl() { Unload(); }
+
+  // True when the library is loaded; a library held before is freed first.
+  virtual bool Load(const wchar_t* library) { return LoadPath(CurrentDirectoryFirstPath(library)); }
+
+  // FreeLibrary's answer; false when nothing was loaded. The handle is forgotten either way.
+  virtual bool Unload() {
+    if (!m_hModule) return false;
+    const BOOL freed = ::FreeLibrary(m_hModule);
+    m_hModule = nullptr;
+    return freed != FALSE;
+  }
+
+  // Null for an absent name or when nothing is loaded.
+  virtual FARPROC GetProc(const char* name) const {
+    if (!m_hModule || !name || !*name) return nullptr;
+    return ::GetProcAddress(m_hModule, name);
+  }
+
+  virtual bool IsLoaded() const { return m_hModule != nullptr; }
+
+  // Loads `library` when nothing is loaded yet, then looks up `name`.
+  virtual FARPROC GetProcLoad(const wchar_t* library, const char* name) {
+    if (!m_hModule) Load(library);
+    return GetProc(name);
+  }
+
+  HMODULE module() const { return m_hModule; }
+
+ protected:
+  // Frees what is held, then loads `path` (nothing for an empty path).
+  bool LoadPath(const std::wstring& path) {
+    Unload();
+    if (path.empty()) return false;
+    m_hModule = ::LoadLibraryW(path.c_str());
+    return m_hModule != nullptr;
+  }
+
+  // The export `name` of the proxy's library as a `Fn`, or null.
+  template <typename Fn>
+  Fn Export(const char* name) {
+    FARPROC proc = GetProcLoad(Proxy::kLibraryName, name);
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
+  }
+
+ private:
+  HMODULE m_hModule = nullptr;
+};
+
+}  // namespace setup
