@@ -1,0 +1,118 @@
+// Extracts one archive of about 60 MB in about 100 files with CSevenZipArchive::ExtractItems
+// and with "7z.exe x", several times each, and prints the best time of each and their
+// ratio. Both use the same 7z.dll, so the ratio is the cost of our callbacks and streams
+// (and 7z.exe's process start) around the same decoder.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "payload/sevenzip/sevenzip_archive.h"
+#include "payload/sevenzip/sevenzip_library.h"
+#include "payload/sevenzip/tests/sevenzip_test_support.h"
+
+namespace {
+
+using setup::testutil::TempFolder;
+
+constexpr int kFiles = 100;
+constexpr int kRounds = 3;
+constexpr double kAllowedRatio = 1.2;
+
+double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+  LARGE_INTEGER frequency;
+  ::QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(to.QuadPart - from.QuadPart) / frequency.QuadPart;
+}
+
+template <typename Work>
+double Time(Work work, bool* ok) {
+  LARGE_INTEGER start, end;
+  ::QueryPerformanceCounter(&start);
+  *ok = work();
+  ::QueryPerformanceCounter(&end);
+  return Seconds(start, end);
+}
+
+// Files from 64 KiB to about 1.1 MiB, about 60 MB in all, in a few folders.
+std::size_t MakePayload(const std::wstring& root) {
+  std::size_t total = 0;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::wstring folder = root + L"part" + std::to_wstring(i % 5) + L"\\";
+    setup::testutil::MakeFolders(folder);
+    const std::size_t size = 65536 + static_cast<std::size_t>((i * 7919) % 100) * 11000;
+    setup::testutil::WriteBytes(folder + L"file" + std::to_wstring(i) + L".bin",
+                                setup::testutil::SampleBytes(size, i + 1));
+    total += size;
+  }
+  return total;
+}
+
+}  // namespace
+
+int wmain() {
+  TempFolder temp;
+  const std::wstring source = temp / L"payload\\";
+  const std::wstring archivePath = temp / L"bench.7z";
+  const std::size_t payloadBytes = MakePayload(source);
+  const setup::testutil::ProcessResult packed =
+      setup::testutil::RunSevenZipTool(L"a -t7z \"" + archivePath + L"\" *", source);
+  if (packed.exitCode != 0) {
+    std::fprintf(stderr, "7z.exe a failed:\n%s\n", packed.output.c_str());
+    return 1;
+  }
+  if (!setup::LoadSevenZipLibrary(setup::testutil::SevenZipDllPath().c_str())) {
+    std::fprintf(stderr, "cannot load 7z.dll beside the program\n");
+    return 1;
+  }
+  const std::string archiveBytes = setup::testutil::ReadBytes(archivePath);
+  std::printf("payload: %d files, %.1f MB; archive: %.1f MB (7z.exe defaults)\n", kFiles,
+              payloadBytes / 1e6, archiveBytes.size() / 1e6);
+
+  setup::CSevenZipArchive archive(archivePath.c_str(), setup::testutil::SevenZipDllPath().c_str());
+  const std::wstring ourOutput = temp / L"ours\\";
+  const std::wstring theirOutput = temp / L"theirs\\";
+  const auto extractOurs = [&] {
+    return archive.ExtractItems(ourOutput.c_str(), nullptr, setup::kAllItems) == 0;
+  };
+  const std::wstring theirArguments = L"x -y \"-o" + theirOutput + L"\" \"" + archivePath + L"\"";
+  const auto extractTheirs = [&] {
+    return setup::testutil::RunSevenZipTool(theirArguments, temp.path()).exitCode == 0;
+  };
+
+  double ours = 1e9, theirs = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    bool ok = false;
+    ours = std::min(ours, Time(extractOurs, &ok));
+    if (!ok) {
+      std::fprintf(stderr, "ExtractItems failed\n");
+      return 1;
+    }
+    theirs = std::min(theirs, Time(extractTheirs, &ok));
+    if (!ok) {
+      std::fprintf(stderr, "7z.exe x failed\n");
+      return 1;
+    }
+    if (setup::testutil::ListTree(ourOutput) != setup::testutil::ListTree(theirOutput)) {
+      std::fprintf(stderr, "the two extractions differ\n");
+      return 1;
+    }
+    setup::testutil::DeleteTree(ourOutput);
+    setup::testutil::DeleteTree(theirOutput);
+  }
+
+  // 7z.exe's time includes starting its process; show what that alone costs.
+  bool ok = false;
+  const double startOnly =
+      Time([&] { return setup::testutil::RunSevenZipTool(L"i", temp.path()).exitCode == 0; }, &ok);
+
+  const double ratio = ours / theirs;
+  std::printf("CSevenZipArchive::ExtractItems  best of %d: %.3f s\n", kRounds, ours);
+  std::printf("7z.exe x                        best of %d: %.3f s (process start alone: %.3f s)\n",
+              kRounds, theirs, startOnly);
+  std::printf("ratio ours / 7z.exe: %.2f (%s the allowed %.2f)\n", ratio,
+              ratio <= kAllowedRatio ? "within" : "OVER", kAllowedRatio);
+  return 0;
+}

@@ -1,0 +1,149 @@
+#include "payload/sevenzip/archive_update_callback.h"
+
+#include <new>
+
+#include "fsprim/prop_value.h"
+#include "payload/sevenzip/com_ptr.h"
+#include "payload/sevenzip/in_file_stream.h"
+#include "payload/sevenzip/password_text.h"
+#include "payload/workfiles/message_pump.h"
+
+namespace ThirdParty {
+
+CArchiveUpdateCallback::CArchiveUpdateCallback(const std::vector<setup::ArchiveItem>* items)
+    : ownerThread_(::GetCurrentThreadId()), items_(items) {}
+
+void CArchiveUpdateCallback::SetPassword(const wchar_t* password) {
+  passwordIsDefined_ = true;
+  password_ = password ? password : L"";
+}
+
+HRESULT CArchiveUpdateCallback::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (iid == IID_IUnknown || iid == kIidArchiveUpdateCallback ||
+      iid == kIidArchiveUpdateCallback2) {
+    *object = static_cast<IArchiveUpdateCallback2*>(this);
+  } else if (iid == kIidCryptoGetTextPassword2) {
+    *object = static_cast<ICryptoGetTextPassword2*>(this);
+  } else {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+ULONG CArchiveUpdateCallback::AddRef() {
+  return refs_.Increment();
+}
+
+ULONG CArchiveUpdateCallback::Release() {
+  const ULONG left = refs_.Decrement();
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT CArchiveUpdateCallback::SetTotal(UInt64) {
+  return S_OK;
+}
+
+HRESULT CArchiveUpdateCallback::SetCompleted(const UInt64*) {
+  return S_OK;
+}
+
+HRESULT CArchiveUpdateCallback::GetUpdateItemInfo(UInt32, Int32* newData, Int32* newProperties,
+                                                  UInt32* indexInArchive) {
+  if (newData) *newData = 1;
+  if (newProperties) *newProperties = 1;
+  if (indexInArchive) *indexInArchive = 0xFFFFFFFF;
+  return S_OK;
+}
+
+HRESULT CArchiveUpdateCallback::GetProperty(UInt32 index, PROPID propId, PROPVARIANT* value) {
+  if (!value) return E_POINTER;
+  if (index >= items_->size()) return E_INVALIDARG;
+  const setup::ArchiveItem& item = (*items_)[index];
+  try {
+    setup::PropValue property;
+    switch (propId) {
+      case kpidIsAnti:
+        property = false;
+        break;
+      case kpidPath:
+      case kpidName:
+        property = item.itemPath.c_str();
+        break;
+      case kpidIsDir:
+        property = (item.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        break;
+      case kpidSize:
+        property = item.size;  // the writer takes 64-bit sizes only
+        break;
+      case kpidAttrib:
+        property = item.attributes;
+        break;
+      case kpidCTime:
+        property = item.creationTime;
+        break;
+      case kpidATime:
+        property = item.lastAccessTime;
+        break;
+      case kpidMTime:
+        property = item.lastWriteTime;
+        break;
+      default:
+        break;  // empty
+    }
+    property.Detach(value);
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT CArchiveUpdateCallback::GetStream(UInt32 index, ISequentialInStream** inStream) {
+  if (!inStream) return E_POINTER;
+  *inStream = nullptr;
+  if (index >= items_->size()) return E_INVALIDARG;
+  if (::GetCurrentThreadId() == ownerThread_) setup::PumpMessages();
+  const setup::ArchiveItem& item = (*items_)[index];
+  if (item.attributes & FILE_ATTRIBUTE_DIRECTORY) return S_OK;
+
+  ComPtr<CInFileStream> stream(new (std::nothrow) CInFileStream);
+  if (!stream) return E_OUTOFMEMORY;
+  if (!stream->Open(item.sourcePath.c_str())) {
+    const DWORD error = ::GetLastError();
+    HRESULT result = S_FALSE;
+    ::AcquireSRWLockExclusive(&failedLock_);
+    try {
+      failed_.push_back(FailedSource{item.sourcePath, error});
+    } catch (const std::bad_alloc&) {
+      result = E_OUTOFMEMORY;
+    }
+    ::ReleaseSRWLockExclusive(&failedLock_);
+    return result;
+  }
+  *inStream = stream.Detach();
+  return S_OK;
+}
+
+HRESULT CArchiveUpdateCallback::SetOperationResult(Int32) {
+  return S_OK;
+}
+
+HRESULT CArchiveUpdateCallback::GetVolumeSize(UInt32, UInt64*) {
+  return S_FALSE;
+}
+
+HRESULT CArchiveUpdateCallback::GetVolumeStream(UInt32, ISequentialOutStream** volumeStream) {
+  if (volumeStream) *volumeStream = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT CArchiveUpdateCallback::CryptoGetTextPassword2(Int32* passwordIsDefined, BSTR* password) {
+  if (!passwordIsDefined) return E_POINTER;
+  *passwordIsDefined = passwordIsDefined_ ? 1 : 0;
+  return CopyPasswordOut(true, password_, password);
+}
+
+}  // namespace ThirdParty

@@ -1,0 +1,102 @@
+#include "payload/sevenzip/in_file_stream.h"
+
+#include "payload/sevenzip/system_error.h"
+
+namespace ThirdParty {
+namespace {
+
+constexpr UInt32 kMaxChunk = 4u << 20;
+
+}  // namespace
+
+bool CInFileStream::Open(const wchar_t* path) {
+  file_.reset(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file_.valid();
+}
+
+HRESULT CInFileStream::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (iid == IID_IUnknown || iid == kIidSequentialInStream || iid == kIidInStream) {
+    *object = static_cast<IInStream*>(this);
+  } else if (iid == kIidStreamGetSize) {
+    *object = static_cast<IStreamGetSize*>(this);
+  } else if (iid == kIidStreamGetProps) {
+    *object = static_cast<IStreamGetProps*>(this);
+  } else if (iid == kIidStreamGetProps2) {
+    *object = static_cast<IStreamGetProps2*>(this);
+  } else {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+ULONG CInFileStream::AddRef() {
+  return refs_.Increment();
+}
+
+ULONG CInFileStream::Release() {
+  const ULONG left = refs_.Decrement();
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT CInFileStream::Read(void* data, UInt32 size, UInt32* processed) {
+  if (processed) *processed = 0;
+  DWORD read = 0;
+  const BOOL ok =
+      ::ReadFile(file_.get(), data, size < kMaxChunk ? size : kMaxChunk, &read, nullptr);
+  if (processed) *processed = read;
+  return ok ? S_OK : HresultFromLastError();
+}
+
+HRESULT CInFileStream::Seek(Int64 offset, UInt32 origin, UInt64* newPosition) {
+  if (origin > FILE_END) return STG_E_INVALIDFUNCTION;
+  LARGE_INTEGER distance;
+  distance.QuadPart = offset;
+  LARGE_INTEGER position;
+  if (!::SetFilePointerEx(file_.get(), distance, &position, origin)) return HresultFromLastError();
+  if (newPosition) *newPosition = static_cast<UInt64>(position.QuadPart);
+  return S_OK;
+}
+
+HRESULT CInFileStream::GetSize(UInt64* size) {
+  if (!size) return E_POINTER;
+  LARGE_INTEGER fileSize;
+  if (!::GetFileSizeEx(file_.get(), &fileSize)) return HresultFromLastError();
+  *size = static_cast<UInt64>(fileSize.QuadPart);
+  return S_OK;
+}
+
+HRESULT CInFileStream::GetProps(UInt64* size, FILETIME* creationTime, FILETIME* lastAccessTime,
+                                FILETIME* lastWriteTime, UInt32* attributes) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(file_.get(), &info)) return HresultFromLastError();
+  if (size) *size = (static_cast<UInt64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  if (creationTime) *creationTime = info.ftCreationTime;
+  if (lastAccessTime) *lastAccessTime = info.ftLastAccessTime;
+  if (lastWriteTime) *lastWriteTime = info.ftLastWriteTime;
+  if (attributes) *attributes = info.dwFileAttributes;
+  return S_OK;
+}
+
+HRESULT CInFileStream::GetProps2(StreamFileProps* props) {
+  if (!props) return E_POINTER;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(file_.get(), &info)) return HresultFromLastError();
+  props->size = (static_cast<UInt64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  props->volumeId = info.dwVolumeSerialNumber;
+  // The 64-bit file index fills the low half; the high half is for 128-bit file ids.
+  props->fileIdLow = (static_cast<UInt64>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  props->fileIdHigh = 0;
+  props->numLinks = info.nNumberOfLinks;
+  props->attributes = info.dwFileAttributes;
+  props->creationTime = info.ftCreationTime;
+  props->lastAccessTime = info.ftLastAccessTime;
+  props->lastWriteTime = info.ftLastWriteTime;
+  return S_OK;
+}
+
+}  // namespace ThirdParty

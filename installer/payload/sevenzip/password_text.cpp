@@ -1,0 +1,15 @@
+#include "payload/sevenzip/password_text.h"
+
+#include <oleauto.h>
+
+namespace ThirdParty {
+
+HRESULT CopyPasswordOut(bool isDefined, const std::wstring& password, BSTR* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (!isDefined) return E_ABORT;
+  *out = ::SysAllocStringLen(password.c_str(), static_cast<UINT>(password.size()));
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace ThirdParty
