@@ -20,13 +20,17 @@ wine_session_start() {
   done
   export DISPLAY=:$(cat "$displayfile")
 
-  if [ ! -f "$WINEPREFIX/.zorq-ready" ]; then
+  # The marker holds the recipe's version: a prefix made by an older recipe is made anew.
+  local recipe=2
+  if [ "$(cat "$WINEPREFIX/.zorq-ready" 2>/dev/null)" != "$recipe" ]; then
     echo "wine-session: creating the Wine prefix (once per build tree)"
+    wineserver -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
     wineserver -w
     wine_prefix_add_fonts
-    touch "$WINEPREFIX/.zorq-ready"
+    wine_prefix_unmanage_windows
+    echo "$recipe" >"$WINEPREFIX/.zorq-ready"
   fi
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1
@@ -41,6 +45,13 @@ wine_prefix_add_fonts() {
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
       /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
   done
+  wineserver -w
+}
+
+# Xvfb has no window manager: Wine would wait about 2 s for one on every hide or destroy
+# of a captioned window. Unmanaged windows need no manager.
+wine_prefix_unmanage_windows() {
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   wineserver -w
 }
 

@@ -1,0 +1,171 @@
+#include "wizard_engine.h"
+
+#include <shlwapi.h>
+
+#include <algorithm>
+
+#include "module.h"
+
+namespace parvel {
+
+WizardEngine::WizardEngine() { LockModule(); }
+
+WizardEngine::~WizardEngine() { UnlockModule(); }
+
+HRESULT STDMETHODCALLTYPE WizardEngine::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (iid == IID_IUnknown || iid == setup::IID_ISetupUIEngine) {
+    *object = static_cast<setup::ISetupUIEngine*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG STDMETHODCALLTYPE WizardEngine::AddRef() {
+  return static_cast<ULONG>(::InterlockedIncrement(&references_));
+}
+
+ULONG STDMETHODCALLTYPE WizardEngine::Release() {
+  const LONG left = ::InterlockedDecrement(&references_);
+  if (left == 0) delete this;
+  return static_cast<ULONG>(left);
+}
+
+BOOL STDMETHODCALLTYPE WizardEngine::PreTranslateMessage(MSG* message) {
+  return window_.PreTranslate(message);
+}
+
+// The user-interface folder holds nothing this engine needs: its pages are built in code.
+HRESULT STDMETHODCALLTYPE WizardEngine::Initialize(HWND frame, LPCWSTR /*ui_folder*/) {
+  if (!::IsWindow(frame)) return E_INVALIDARG;
+  frame_ = frame;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WizardEngine::Show(HWND frame, LPCWSTR previous_folder,
+                                             int setup_type) {
+  if (state_ != State::kNew) return E_UNEXPECTED;
+  if (::IsWindow(frame)) frame_ = frame;
+  if (!frame_) return E_INVALIDARG;
+
+  const WizardChoices defaults = DefaultChoices(previous_folder ? previous_folder : L"");
+  const std::wstring answer_file = AnswerFilePath();
+  if (answer_file.empty())
+    answers_.choices = defaults;
+  else
+    answers_ = ReadAnswers(answer_file, defaults);
+  choices_ = answers_.choices;
+
+  if (!window_.Create(choices_, setup_type == setup::kSetupTypeUpgrade)) return E_FAIL;
+  state_ = State::kChoosing;
+  if (answers_.start) OnInstallRequested();
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WizardEngine::OnInstallCancelled() {
+  if (state_ == State::kInstalling || state_ == State::kFinished) state_ = State::kEnding;
+  window_.SetStatus(L"The installation was cancelled.", false);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WizardEngine::Close() {
+  if (state_ == State::kClosed) return S_FALSE;
+  window_.Destroy();
+  state_ = State::kClosed;
+  PostToFrame(setup::WM_SETUP_QUIT, 0);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WizardEngine::SetProgress(int percent) {
+  window_.SetProgress(std::clamp(percent, 0, 100));
+  if (percent >= 100 && state_ == State::kInstalling) {
+    state_ = State::kFinished;
+    window_.ShowPage(Page::kFinish);
+    if (answers_.finish) RequestFinish(*answers_.finish);
+  }
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WizardEngine::SetCurrentFile(LPCWSTR file_name, ULONGLONG size) {
+  window_.SetCurrentFile(file_name, size);
+  ++files_;
+  if (state_ == State::kInstalling && answers_.cancel_after_files > 0 &&
+      files_ == answers_.cancel_after_files)
+    OnCancelRequested();
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE WizardEngine::GetInstallFolder(LPWSTR buffer, int capacity) {
+  if (!buffer || capacity <= 0) return E_INVALIDARG;
+  const std::wstring& folder = choices_.folder;
+  if (folder.size() >= static_cast<size_t>(capacity)) {
+    buffer[0] = L'\0';
+    return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+  }
+  std::copy(folder.begin(), folder.end(), buffer);
+  buffer[folder.size()] = L'\0';
+  return S_OK;
+}
+
+BOOL STDMETHODCALLTYPE WizardEngine::IsAutorunSelected() { return choices_.autorun; }
+
+BOOL STDMETHODCALLTYPE WizardEngine::IsEntryKind1Selected() { return choices_.entry_kind1; }
+
+BOOL STDMETHODCALLTYPE WizardEngine::IsEntryKind4Selected() { return choices_.entry_kind4; }
+
+HRESULT STDMETHODCALLTYPE WizardEngine::Activate() {
+  window_.Activate();
+  return S_OK;
+}
+
+void WizardEngine::OnInstallRequested() {
+  if (state_ != State::kChoosing) return;
+  const WizardChoices choices = window_.ReadChoices();
+  if (choices.folder.empty() || ::PathIsRelativeW(choices.folder.c_str())) {
+    window_.ShowMessage(L"Please enter the full path of a folder to install into.");
+    return;
+  }
+  choices_ = choices;
+  state_ = State::kInstalling;
+  window_.ShowPage(Page::kProgress);
+  PostToFrame(setup::WM_SETUP_INSTALL, 0);
+}
+
+void WizardEngine::OnCancelRequested() {
+  switch (state_) {
+    case State::kChoosing:
+      // No installation will run, so nobody else ends the program: end it here.
+      PostToFrame(setup::WM_SETUP_FINISH, setup::kCloseTypeCancel);
+      Close();
+      break;
+    case State::kInstalling:
+      // The installer notices the cancel, finishes its procedure and calls Close.
+      state_ = State::kEnding;
+      window_.SetStatus(L"Cancelling the installation...", false);
+      PostToFrame(setup::WM_SETUP_FINISH, setup::kCloseTypeCancel);
+      break;
+    case State::kFinished:
+      // Leaving the finish page any other way than Finish does not start the client.
+      RequestFinish(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void WizardEngine::OnFinishRequested(bool start_now) {
+  if (state_ == State::kFinished) RequestFinish(start_now ? setup::kCloseTypeStartClient : 0);
+}
+
+void WizardEngine::RequestFinish(int close_type) {
+  state_ = State::kEnding;
+  PostToFrame(setup::WM_SETUP_FINISH, close_type);
+}
+
+void WizardEngine::PostToFrame(UINT message, LPARAM lparam) {
+  ::PostMessageW(frame_, message, 0, lparam);
+}
+
+}  // namespace parvel
