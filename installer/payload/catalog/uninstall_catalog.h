@@ -1,0 +1,34 @@
+#pragma once
+// The uninstall catalog "cc_uninst_file_catalog": a headerless run of 1112-byte records,
+// one per file of an installed folder, so a later run can remove exactly those files.
+
+#include <cstdint>
+#include <vector>
+
+#include "payload/workfiles/file_tree.h"
+
+namespace setup {
+
+constexpr wchar_t kUninstallCatalogName[] = L"cc_uninst_file_catalog";
+
+// A listing entry whose path part holds the path relative to the listed folder (empty
+// when the file's path does not contain the folder's). The stored record is the listing
+// record itself.
+using CatalogRecord = ListedFile;
+using CatalogRecords = std::vector<CatalogRecord>;
+constexpr std::uint32_t kCatalogRecordSize = sizeof(CatalogRecord);
+
+// Lists `folder` and writes destination + "cc_uninst_file_catalog" (folders created as
+// needed, an older catalog replaced). 1 when every record was written.
+int WriteUninstallCatalog(const wchar_t* folder, const wchar_t* destination);
+
+// Empties `records`, then reads folder + "cc_uninst_file_catalog". 1 when the whole
+// catalog was read; after a short read, 0 with the records read so far.
+int ReadUninstallCatalog(const wchar_t* folder, CatalogRecords* records);
+
+// Reads a catalog file at any path, as ReadUninstallCatalog does. Trailing bytes that do
+// not fill a record are ignored. Records are kept as stored, whatever their paths say;
+// only their text fields are terminated inside their buffers.
+int ReadCatalogFile(const wchar_t* path, CatalogRecords* records);
+
+}  // namespace setup

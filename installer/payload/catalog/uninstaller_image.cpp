@@ -1,0 +1,30 @@
+#include "payload/catalog/uninstaller_image.h"
+
+#include <cwchar>
+
+#include "payload/catalog/uninstall_catalog.h"
+#include "payload/combined/scoped_work_path.h"
+#include "payload/resources/payload_pack.h"
+#include "payload/workfiles/file_system.h"
+
+namespace setup {
+
+int PackUninstallCatalog(const PayloadPaths& paths) {
+  if (!FolderExists(paths.folder, static_cast<int>(::wcsnlen(paths.folder, kMaxPathChars))) ||
+      !FileExists(paths.image, static_cast<int>(::wcsnlen(paths.image, kMaxPathChars)))) {
+    return 0;
+  }
+  ScopedWorkFolder catalogFolder;
+  if (!catalogFolder.valid() || !WriteUninstallCatalog(paths.folder, catalogFolder.path())) {
+    return 0;
+  }
+  // The catalog folder packs into a one-entry "ARCHIVER" with an empty store.
+  PayloadPaths packing;
+  if (!MakePayloadPaths(catalogFolder.path(), paths.image, paths.sevenZipPath, nullptr,
+                        &packing)) {
+    return 0;
+  }
+  return PackArchivePayload(packing);
+}
+
+}  // namespace setup

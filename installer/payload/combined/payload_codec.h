@@ -1,0 +1,24 @@
+#pragma once
+// Compression of a whole uncompressed payload file, by method: one zlib stream at level 6
+// (method 1) or a 7z archive holding the payload file as its one item (method 2).
+
+#include <string>
+
+namespace setup {
+
+struct PayloadCodec {
+  int method = 0;
+  const wchar_t* sevenZipPath = nullptr;  // 7z.dll, for method 2
+  // Method 2 only: encrypts the payload archive, and its item names with encryptHeaders.
+  std::wstring password;
+  bool encryptHeaders = false;
+};
+
+// `output` receives the compressed `input`. False for an unknown method or a failed run.
+bool CompressPayload(const PayloadCodec& codec, const wchar_t* input, const wchar_t* output);
+
+// `output` receives the uncompressed payload. False for an unknown method, a damaged
+// stream or archive, or a wrong password.
+bool DecompressPayload(const PayloadCodec& codec, const wchar_t* input, const wchar_t* output);
+
+}  // namespace setup

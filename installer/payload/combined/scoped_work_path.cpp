@@ -1,0 +1,48 @@
+#include "payload/combined/scoped_work_path.h"
+
+#include <cwchar>
+
+#include "fsprim/force_delete.h"
+#include "payload/workfiles/file_system.h"
+#include "payload/workfiles/file_tree.h"
+
+namespace setup {
+namespace {
+
+int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
+
+}  // namespace
+
+ScopedWorkFile::ScopedWorkFile(const wchar_t* suffix) {
+  wchar_t name[kMaxPathChars];
+  if (!MakeWorkFileName(name)) return;
+  if (std::wcslen(name) + std::wcslen(suffix) >= static_cast<size_t>(kMaxPathChars)) return;
+  std::wcscpy(path_, name);
+  std::wcscat(path_, suffix);
+}
+
+ScopedWorkFile::~ScopedWorkFile() {
+  if (valid()) ForceDeleteFile(path_);
+}
+
+ScopedWorkFolder::ScopedWorkFolder() {
+  if (!MakeWorkFolderName(path_, kMaxPathChars)) path_[0] = L'\0';
+}
+
+ScopedWorkFolder::~ScopedWorkFolder() {
+  if (valid()) RemoveFolderTree(path_);
+}
+
+bool ScopedWorkFolder::Create() { return valid() && CreateFolderChain(path_, Length(path_)); }
+
+void RemoveFolderTree(const wchar_t* folder) {
+  if (!FolderExists(folder, Length(folder))) return;
+  // Restored files keep their attributes; folder emptying alone leaves read-only ones.
+  ListedFiles files;
+  ListFilesRecursive(folder, &files, nullptr);
+  for (const ListedFile& file : files) ForceDeleteFile(file.path);
+  DeleteFolderContents(folder, Length(folder), nullptr);
+  RemoveFolder(folder);
+}
+
+}  // namespace setup

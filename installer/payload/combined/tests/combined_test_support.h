@@ -1,0 +1,56 @@
+#pragma once
+// Combined files written byte by byte, independently of the code under test, so that
+// readers can be fed exactly the records a test needs, lies included.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace setup {
+namespace testutil {
+
+struct CraftedEntry {
+  std::wstring name;
+  std::string blob;
+  std::uint32_t storageFlag = 0;
+  std::wstring storageKey;
+  FILETIME lastWriteTime = {};
+  // Written as storedSize instead of blob.size() when set.
+  bool overrideStoredSize = false;
+  std::uint32_t storedSize = 0;
+};
+
+// Records followed by the blobs, as an uncompressed payload.
+std::string CraftPayload(const std::vector<CraftedEntry>& entries);
+
+// One zlib stream at level 6, made with zlib's own one-shot call.
+std::string ZlibCompress(const std::string& bytes);
+
+// Head marker, header, extra block, `payload` as given, tail marker.
+std::string FrameCombined(const std::string& payload, std::uint32_t entryCount,
+                          std::uint32_t packed = 1, const std::string& extra = "");
+
+// A method-1 combined file of `entries` with the given record count.
+std::string CraftZlibCombined(const std::vector<CraftedEntry>& entries, std::uint32_t entryCount);
+
+// A FILETIME from a count of 100-ns intervals.
+FILETIME FileTimeOf(std::uint64_t value);
+std::uint64_t FileTimeValue(const FILETIME& time);
+
+// Last-write time of a file, or zero.
+std::uint64_t LastWriteTime(const std::wstring& path);
+
+// Relative path -> contents; folders are implied by the paths.
+using Tree = std::map<std::wstring, std::string>;
+
+// Writes `tree` below `root` (which ends with a backslash).
+void WriteTree(const std::wstring& root, const Tree& tree);
+
+// Every file below `root` with its contents; folders only through their files.
+Tree ReadTree(const std::wstring& root);
+
+}  // namespace testutil
+}  // namespace setup

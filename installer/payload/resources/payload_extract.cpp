@@ -1,0 +1,59 @@
+#include "payload/resources/payload_extract.h"
+
+#include <cwchar>
+
+#include "payload/combined/combined_file.h"
+#include "payload/combined/combined_format.h"
+#include "payload/combined/file_bytes.h"
+#include "payload/combined/scoped_work_path.h"
+#include "payload/resources/image_resource.h"
+#include "payload/storage/combined_storage.h"
+#include "payload/workfiles/file_system.h"
+
+namespace setup {
+namespace {
+
+int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
+
+void ForwardToSink(std::uint32_t, const wchar_t* path, std::uint32_t storedSize,
+                   std::uint32_t dataSize, void* context) {
+  static_cast<CCInstallBuilderEventNotify*>(context)->OnFileExtracted(path, storedSize, dataSize);
+}
+
+int ExtractPayload(const PayloadPaths& paths, const wchar_t* type, int identifier, int method,
+                   CCInstallBuilderEventNotify* sink) {
+  if (!FolderExists(paths.folder, Length(paths.folder)) ||
+      !FileExists(paths.image, Length(paths.image))) {
+    return 0;
+  }
+  ScopedWorkFile imageCopy(L".exe");
+  ScopedWorkFile combinedPath;
+  ScopedWorkFile storePath;
+  if (!CopyFileChecked(paths.image, imageCopy.path())) return 0;
+  // Both are read, whichever fails: the store is needed even when it holds nothing.
+  const bool payloadRead = ReadImageResource(imageCopy.path(), type, identifier,
+                                             combinedPath.path()) == 1;
+  const bool storeRead = ReadImageResource(imageCopy.path(), kStorageResourceType,
+                                           kStorageResourceId, storePath.path()) == 1;
+  if (!payloadRead || !storeRead) return 0;
+
+  CCombinedStorage store(storePath.path(), paths.sevenZipPath);
+  CCombinedFile combined(combinedPath.path(), &store, 0, paths.sevenZipPath);
+  return combined.ExtractToFolder(paths.folder, kMaxPathChars, nullptr, nullptr, method,
+                                  sink ? ForwardToSink : nullptr, sink);
+}
+
+}  // namespace
+
+int ExtractArchivePayload(const PayloadPaths& paths) {
+  return ExtractPayload(paths, kArchiverResourceType, kArchiverResourceId, kMethodSevenZip,
+                        paths.sink);
+}
+
+int ExtractCatalogPayload(const PayloadPaths& paths) { return ExtractArchivePayload(paths); }
+
+int ExtractEngineResource(const PayloadPaths& paths) {
+  return ExtractPayload(paths, kEngineResourceType, kEngineResourceId, kMethodZlib, nullptr);
+}
+
+}  // namespace setup

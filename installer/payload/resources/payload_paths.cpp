@@ -1,0 +1,27 @@
+#include "payload/resources/payload_paths.h"
+
+#include <windows.h>
+
+#include "payload/workfiles/path_buffer.h"
+
+namespace setup {
+namespace {
+
+bool CopyInto(const wchar_t* text, wchar_t (&out)[kMaxPathChars]) {
+  PathBuffer buffer;
+  if (!buffer.Assign(text ? text : L"")) return false;
+  ::lstrcpynW(out, buffer.c_str(), kMaxPathChars);
+  return true;
+}
+
+}  // namespace
+
+bool MakePayloadPaths(const wchar_t* folder, const wchar_t* image, const wchar_t* sevenZipPath,
+                      CCInstallBuilderEventNotify* sink, PayloadPaths* paths) {
+  paths->folder[0] = paths->image[0] = paths->sevenZipPath[0] = L'\0';
+  paths->sink = sink;
+  return CopyInto(folder, paths->folder) && CopyInto(image, paths->image) &&
+         CopyInto(sevenZipPath, paths->sevenZipPath);
+}
+
+}  // namespace setup

@@ -1,0 +1,198 @@
+// SetupPack.exe driven as a process, the way the build and the end-to-end suites use it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "payload/catalog/uninstall_catalog.h"
+#include "payload/combined/tests/combined_test_support.h"
+#include "payload/resources/image_resource.h"
+#include "payload/resources/payload_extract.h"
+#include "payload/sevenzip/tests/sevenzip_test_support.h"
+#include "win/scoped_handle.h"
+
+namespace setup {
+namespace {
+
+using testutil::ProcessResult;
+using testutil::ProgramFolder;
+using testutil::ReadBytes;
+using testutil::ReadTree;
+using testutil::SampleBytes;
+using testutil::TempFolder;
+using testutil::Tree;
+
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
+class SetupPackTest : public ::testing::Test {
+ protected:
+  ProcessResult Pack(const std::wstring& arguments) {
+    return testutil::RunProcess(Quoted(ProgramFolder() + L"SetupPack.exe") + L" " + arguments,
+                                temp_.path());
+  }
+
+  std::wstring MakeFolder(const std::wstring& name, const Tree& tree) {
+    const std::wstring root = temp_ / (name + L"\\");
+    testutil::MakeFolders(root);
+    testutil::WriteTree(root, tree);
+    return root;
+  }
+
+  std::wstring CopyImage(const std::wstring& name) {
+    const std::wstring copy = temp_ / (name + L".exe");
+    EXPECT_TRUE(::CopyFileW((ProgramFolder() + name + L".exe").c_str(), copy.c_str(), FALSE));
+    return copy;
+  }
+
+  PayloadPaths Paths(const std::wstring& folder, const std::wstring& image) {
+    PayloadPaths paths;
+    EXPECT_TRUE(MakePayloadPaths(folder.c_str(), image.c_str(),
+                                 testutil::SevenZipDllPath().c_str(), nullptr, &paths));
+    return paths;
+  }
+
+  TempFolder temp_;
+};
+
+const Tree& SampleTree() {
+  static const Tree tree = {
+      {L"top.txt", "top"}, {L"empty.bin", ""}, {L"dir\\data.bin", SampleBytes(20000, 3)}};
+  return tree;
+}
+
+TEST_F(SetupPackTest, CombineExtractAndListRoundTripWithBothMethods) {
+  MakeFolder(L"src", SampleTree());
+  for (const wchar_t* method : {L"1", L"2"}) {
+    SCOPED_TRACE(method);
+    const std::wstring file = std::wstring(L"packed") + method + L".cbf";
+    const std::wstring out = std::wstring(L"out") + method;
+    // Relative paths are taken from the current folder.
+    ProcessResult result = Pack(L"combine --method " + std::wstring(method) + L" src " + file);
+    ASSERT_EQ(result.exitCode, 0u) << result.output;
+    result = Pack(L"extract --method " + std::wstring(method) + L" " + file + L" " + out);
+    ASSERT_EQ(result.exitCode, 0u) << result.output;
+    EXPECT_NE(result.output.find("restored 3 files"), std::string::npos) << result.output;
+    EXPECT_EQ(ReadTree(temp_ / (out + L"\\")), SampleTree());
+
+    result = Pack(L"list " + file + L" --method " + method);
+    ASSERT_EQ(result.exitCode, 0u) << result.output;
+    EXPECT_NE(result.output.find("packed 1  entries 3  extra 0"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("dir\\data.bin"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("20000"), std::string::npos) << result.output;
+  }
+}
+
+TEST_F(SetupPackTest, BadInputGivesAMessageAndANonZeroExitCode) {
+  MakeFolder(L"src", SampleTree());
+  ASSERT_EQ(Pack(L"combine --method 1 src good.cbf").exitCode, 0u);
+  testutil::WriteBytes(temp_ / L"junk.cbf", "not a combined file");
+  const struct {
+    const wchar_t* arguments;
+    DWORD exitCode;
+    const char* message;
+  } cases[] = {
+      {L"", 2, "Usage"},
+      {L"frobnicate", 2, "unknown command"},
+      {L"combine src out.cbf", 2, "--method"},
+      {L"combine --method 3 src out.cbf", 2, "--method"},
+      {L"combine --method 1 src", 2, "expects FOLDER FILE"},
+      {L"combine --method 1 --method 2 src out.cbf", 2, "twice"},
+      {L"combine --method 1 missing out.cbf", 1, "no such folder"},
+      {L"extract --method 1 missing.cbf out", 1, "no such file"},
+      {L"extract --method 1 junk.cbf out", 1, "not a combined file"},
+      {L"extract --method 2 good.cbf out", 1, "does not decompress"},
+      {L"list --method 2 good.cbf", 1, "does not decompress"},
+      {L"image --ui src src", 2, "--client"},
+      {L"image --ui src --client src --pasword img.exe", 2, "unknown option --pasword"},
+      {L"catalog missing", 1, "no such file"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = Pack(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments << "\n" << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << "\n"
+                                                                << result.output;
+  }
+  EXPECT_FALSE(testutil::PathExists(temp_ / L"missing.cbf"));
+  EXPECT_FALSE(testutil::PathExists(temp_ / L"out"));
+}
+
+TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) {
+  const Tree ui = {{L"7z.dll", SampleBytes(4000, 1)}, {L"Parvel.dll", "engine"}};
+  const Tree client = {{L"Lumeno.exe", SampleBytes(30000, 2)}, {L"res\\a.txt", "a"}};
+  MakeFolder(L"ui", ui);
+  MakeFolder(L"client", client);
+  const std::wstring image = CopyImage(L"payload_test_image");
+  const ProcessResult result = Pack(L"image --ui ui --client client --password " + Quoted(image));
+  ASSERT_EQ(result.exitCode, 0u) << result.output;
+
+  const std::wstring restoredUi = MakeFolder(L"restored-ui", {});
+  ASSERT_EQ(ExtractEngineResource(Paths(restoredUi, image)), 1);
+  EXPECT_EQ(ReadTree(restoredUi), ui);
+  const std::wstring staging = MakeFolder(L"staging", {});
+  ASSERT_EQ(ExtractArchivePayload(Paths(staging, image)), 1);
+  EXPECT_EQ(ReadTree(staging), client);
+
+  // The payload archive inside "ARCHIVER": the real 7z.exe opens it only with the
+  // installer's password, and cannot even list it without.
+  const std::wstring archiver = temp_ / L"archiver.cbf";
+  ASSERT_EQ(ReadImageResource(image.c_str(), kArchiverResourceType, kArchiverResourceId,
+                              archiver.c_str()),
+            1);
+  const std::string bytes = ReadBytes(archiver);
+  const std::wstring payload = temp_ / L"payload.7z";
+  ASSERT_TRUE(testutil::WriteBytes(payload, bytes.substr(34, bytes.size() - 56)));
+  for (const wchar_t* wrong : {L"l -pwrong ", L"t -pwrong ", L"x -pwrong -owrong "}) {
+    EXPECT_NE(testutil::RunSevenZipTool(wrong + Quoted(payload), temp_.path()).exitCode, 0u)
+        << wrong;
+  }
+  EXPECT_FALSE(testutil::PathExists(temp_ / L"wrong\\"));
+  const ProcessResult right = testutil::RunSevenZipTool(L"t -p274QX " + Quoted(payload), temp_.path());
+  EXPECT_EQ(right.exitCode, 0u) << right.output;
+}
+
+TEST_F(SetupPackTest, ImagesLackingAResourceAreRefusedUnchanged) {
+  MakeFolder(L"ui", {{L"a", "a"}});
+  MakeFolder(L"client", {{L"b", "b"}});
+  for (const wchar_t* name : {L"payload_test_image_no_engine", L"payload_test_image_no_storage"}) {
+    const std::wstring image = CopyImage(name);
+    const std::string before = ReadBytes(image);
+    const ProcessResult result = Pack(L"image --ui ui --client client " + Quoted(image));
+    EXPECT_EQ(result.exitCode, 1u) << result.output;
+    EXPECT_NE(result.output.find("lacks the"), std::string::npos) << result.output;
+    EXPECT_EQ(ReadBytes(image), before);
+  }
+}
+
+TEST_F(SetupPackTest, AFolderThatDoesNotPackWholeLeavesTheImageUnchanged) {
+  MakeFolder(L"ui", {{L"a", "a"}});
+  const std::wstring client = MakeFolder(L"client", {{L"b", "b"}, {L"locked.bin", "locked"}});
+  win::ScopedHandle lock(::CreateFileW((client + L"locked.bin").c_str(), GENERIC_READ, 0, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(lock.valid());
+  const std::wstring image = CopyImage(L"payload_test_image");
+  const std::string before = ReadBytes(image);
+  const ProcessResult result = Pack(L"image --ui ui --client client " + Quoted(image));
+  EXPECT_EQ(result.exitCode, 1u) << result.output;
+  EXPECT_NE(result.output.find("is unchanged"), std::string::npos) << result.output;
+  EXPECT_EQ(ReadBytes(image), before);
+}
+
+TEST_F(SetupPackTest, UninstallerImageCarriesTheCatalogThatCatalogPrints) {
+  MakeFolder(L"installed", {{L"Lumeno.exe", "client"}, {L"sub\\x.dat", "x"}});
+  const std::wstring image = CopyImage(L"payload_test_image");
+  ProcessResult result = Pack(L"uninstaller --installed installed " + Quoted(image));
+  ASSERT_EQ(result.exitCode, 0u) << result.output;
+
+  const std::wstring work = MakeFolder(L"work", {});
+  ASSERT_EQ(ExtractCatalogPayload(Paths(work, image)), 1);
+  EXPECT_EQ(testutil::ListTree(work), std::vector<std::wstring>{kUninstallCatalogName});
+  result = Pack(L"catalog " + Quoted(work + kUninstallCatalogName));
+  ASSERT_EQ(result.exitCode, 0u) << result.output;
+  EXPECT_NE(result.output.find("2 records"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("sub\\x.dat"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find("Lumeno.exe"), std::string::npos) << result.output;
+}
+
+}  // namespace
+}  // namespace setup
