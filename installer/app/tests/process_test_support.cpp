@@ -94,16 +94,31 @@ std::vector<HWND> WindowsOf(DWORD process_id, const wchar_t* title, const wchar_
   return search.found;
 }
 
-HWND WaitForWindow(const ChildProcess& process, const wchar_t* title, const wchar_t* class_name,
-                   DWORD bound_ms) {
+namespace {
+
+HWND WaitForMatchingWindow(const ChildProcess& process, const wchar_t* title,
+                           const wchar_t* class_name, bool shown, DWORD bound_ms) {
   const DWORD start = ::GetTickCount();
   for (;;) {
-    const std::vector<HWND> found = WindowsOf(process.id(), title, class_name);
-    if (!found.empty()) return found.front();
+    for (HWND window : WindowsOf(process.id(), title, class_name)) {
+      if (!shown || ::IsWindowVisible(window)) return window;
+    }
     if (!process.running() || ::GetTickCount() - start > bound_ms) return nullptr;
     DWORD ignored;
     process.WaitForExit(50, &ignored);  // the poll interval; ends early if the process does
   }
+}
+
+}  // namespace
+
+HWND WaitForWindow(const ChildProcess& process, const wchar_t* title, const wchar_t* class_name,
+                   DWORD bound_ms) {
+  return WaitForMatchingWindow(process, title, class_name, false, bound_ms);
+}
+
+HWND WaitForShownWindow(const ChildProcess& process, const wchar_t* title,
+                        const wchar_t* class_name, DWORD bound_ms) {
+  return WaitForMatchingWindow(process, title, class_name, true, bound_ms);
 }
 
 bool WaitForExitWithoutFrame(const ChildProcess& process, DWORD bound_ms, DWORD* exit_code,

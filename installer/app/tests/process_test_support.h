@@ -38,6 +38,10 @@ std::vector<HWND> WindowsOf(DWORD process_id, const wchar_t* title, const wchar_
 // Waits until `process` has such a window; null when it ends or the bound passes first.
 HWND WaitForWindow(const ChildProcess& process, const wchar_t* title, const wchar_t* class_name,
                    DWORD bound_ms = 60000);
+// The same for a window that is also visible: a dialog is shown only once its
+// initialisation has filled in its caption and texts.
+HWND WaitForShownWindow(const ChildProcess& process, const wchar_t* title,
+                        const wchar_t* class_name, DWORD bound_ms = 60000);
 
 // Waits for the end of `process` while watching that it never shows an installer frame.
 // False when it did not end within the bound; *showed_frame tells whether a frame appeared.

@@ -97,7 +97,7 @@ TEST(SingleInstanceProcessTest, RunningUninstallerShowsTheNoticeAndTheNewInstanc
   ASSERT_NE(nullptr, uninstaller_frame);
 
   ChildProcess installer(InstallerExe(), L"");
-  const HWND notice = WaitForWindow(installer, nullptr, L"#32770");
+  const HWND notice = WaitForShownWindow(installer, nullptr, L"#32770");
   ASSERT_NE(nullptr, notice);
   wchar_t caption[64] = {};
   ::GetWindowTextW(notice, caption, 64);
