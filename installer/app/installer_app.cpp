@@ -3,12 +3,16 @@
 #include <afxdisp.h>
 #include <commctrl.h>
 
+#include <new>
+#include <optional>
+
 #include "app/command_line.h"
 #include "app/gdiplus_startup.h"
 #include "app/instance_guard.h"
 #include "app/main_frame.h"
 #include "app/peer_message.h"
 #include "payload/workfiles/compat_assistant.h"
+#include "setup/install_mediator.h"
 #include "setup/install_mediator_interface.h"
 #include "setup/ui_engine.h"
 
@@ -26,6 +30,8 @@ constexpr wchar_t kNoticeCaption[] = L"\u63d0\u793a";
 
 CInstallerApp::CInstallerApp() : CWinAppEx(TRUE) {}
 
+CInstallerApp::~CInstallerApp() = default;
+
 BOOL CInstallerApp::InitInstance() {
   // List-view, tree-view, bar, tab, up-down, progress, hot-key and animation classes.
   INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
@@ -34,11 +40,11 @@ BOOL CInstallerApp::InitInstance() {
   AfxEnableControlContainer();
   SetRegistryKey(L"ZorqSetup");
 
-  // Held to the end of start-up: a second instance waits until this one serves its frame.
-  CSetupInstanceGuard guard(kInstanceKey);
+  // Held until the frame serves peers: a second instance waits until then.
+  std::optional<CSetupInstanceGuard> guard(std::in_place, kInstanceKey);
   int peer_present = 0;
-  if (!guard.Acquire(&peer_present)) {
-    const int identity = guard.QueryPeer();
+  if (!guard->Acquire(&peer_present)) {
+    const int identity = guard->QueryPeer();
     if (peer_present && identity == kUninstallerIdentity) {
       ::MessageBoxW(nullptr, kUninstallerRunningText, kNoticeCaption, MB_OK);
     }
@@ -67,10 +73,30 @@ BOOL CInstallerApp::InitInstance() {
   frame->EnableWindow(TRUE);
 
   ProcessGdiplusStartup().StartOnce();
-  return TRUE;
+  // The frame answers peers from here on, also while the engine load below waits on its
+  // error message.
+  guard.reset();
+
+  return StartMediator(setup_type) ? TRUE : FALSE;
+}
+
+bool CInstallerApp::StartMediator(int setup_type) {
+  if (!m_ownedMediator) {
+    m_ownedMediator.reset(new (std::nothrow) CInstallMediator(setup_type));
+    if (!m_ownedMediator) return false;
+    m_pMediator = m_ownedMediator.get();
+  }
+  const HWND frame = m_pMainWnd->GetSafeHwnd();
+  m_ownedMediator->PrepareWorkDir();
+  m_ownedMediator->LoadUIEngine(frame);
+  m_ownedMediator->ShowUI(frame);
+  // Only the engine ever asks the program to end: without one, end after its message.
+  return m_ownedMediator->HasEngine();
 }
 
 int CInstallerApp::ExitInstance() {
+  m_pMediator = nullptr;
+  m_ownedMediator.reset();  // releases the engine while the frame still exists
   delete m_pMainWnd;  // destroys the frame window if it still exists
   m_pMainWnd = nullptr;
   return CWinAppEx::ExitInstance();

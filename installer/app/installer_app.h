@@ -5,17 +5,22 @@
 #include <afxwin.h>
 #include <afxwinappex.h>
 
+#include <memory>
+
 namespace setup {
 
 class IInstallMediator;
+class CInstallMediator;
 
 class CInstallerApp : public CWinAppEx {
  public:
   CInstallerApp();
+  ~CInstallerApp() override;
 
   // TRUE runs the message loop. TRUE without a main window when another instance was
   // found or the program relaunched itself elevated; FALSE for the "self" and "kill"
-  // modes and when the frame cannot be created.
+  // modes, when the frame or the mediator cannot be created, and when no wizard engine
+  // could be loaded (nothing could ever end the run then).
   BOOL InitInstance() override;
   int ExitInstance() override;
   // Every message of the loop goes to the mediator first.
@@ -27,7 +32,12 @@ class CInstallerApp : public CWinAppEx {
   void SetMediatorForTesting(IInstallMediator* mediator) { m_pMediator = mediator; }
 
  private:
+  // Steps 12 and 13 of start-up; false when the run cannot go on.
+  bool StartMediator(int setup_type);
+
   IInstallMediator* m_pMediator = nullptr;
+  // The mediator made by start-up, deleted first at exit.
+  std::unique_ptr<CInstallMediator> m_ownedMediator;
 };
 
 }  // namespace setup

@@ -1,0 +1,147 @@
+#include "setup/install_mediator.h"
+
+#include <shellapi.h>
+
+#include <cwchar>
+
+#include "payload/resources/payload_extract.h"
+#include "payload/resources/payload_paths.h"
+#include "payload/workfiles/message_pump.h"
+#include "payload/workfiles/path_text.h"
+#include "payload/workfiles/work_names.h"
+#include "setup/install_progress.h"
+#include "setup/plugin_steps.h"
+#include "setup/registration.h"
+#include "setup/setup_event_log.h"
+#include "setup/setup_paths.h"
+
+namespace setup {
+namespace {
+
+constexpr DWORD kCancelledResultCode = 0xC0000005;
+
+int Length(const wchar_t* text) { return static_cast<int>(::wcsnlen(text, kMaxPathChars)); }
+
+// Brings the user-interface folder up to the image's "UIENGINE" payload. Its outcome is
+// not looked at: a folder restored by an earlier run serves as well.
+void RestoreUIEngineFolder() {
+  const CSetupPaths& paths = CSetupPaths::Instance();
+  wchar_t folder[kMaxPathChars];
+  wchar_t self[kMaxPathChars];
+  wchar_t seven_zip[kMaxPathChars];
+  PayloadPaths payload;
+  if (paths.GetUIEngineFolder(folder, kMaxPathChars) && paths.GetSelfPath(self, kMaxPathChars) &&
+      paths.GetSevenZipPath(seven_zip, kMaxPathChars) &&
+      MakePayloadPaths(folder, self, seven_zip, nullptr, &payload)) {
+    ExtractEngineResource(payload);
+  }
+}
+
+}  // namespace
+
+CInstallMediator::CInstallMediator(int setup_type) : m_nSetupType(setup_type) {}
+
+CInstallMediator::~CInstallMediator() {
+  if (m_pEngine) {
+    m_pEngine->Release();
+    m_pEngine = nullptr;
+  }
+  // m_module goes next: it drops its own reference and frees the library.
+}
+
+int CInstallMediator::PrepareWorkDir() {
+  wchar_t folder[kMaxPathChars];
+  if (!CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) return 0;
+  return ::SetCurrentDirectoryW(folder) ? 1 : 0;
+}
+
+HRESULT CInstallMediator::LoadUIEngine(HWND frame) {
+  ReportSetupEvent(SetupEventKind::kInformation, L"%ls: load ui engine!",
+                   L"CInstallMediator::LoadUIEngine");
+  RestoreUIEngineFolder();
+
+  wchar_t folder[kMaxPathChars];
+  if (CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) m_module.Load(folder);
+
+  ISetupUIEngine* engine = nullptr;
+  const HRESULT created = m_module.CreateEngine(IID_ISetupUIEngine, reinterpret_cast<void**>(&engine));
+  if (!engine) return created;
+  if (m_pEngine) m_pEngine->Release();  // a repeated load keeps one reference only
+  m_pEngine = engine;
+
+  if (!CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) folder[0] = L'\0';
+  return m_pEngine->Initialize(frame, folder);
+}
+
+BOOL CInstallMediator::PreTranslate(MSG* message) {
+  return m_pEngine ? m_pEngine->PreTranslateMessage(message) : FALSE;
+}
+
+void CInstallMediator::ShowUI(HWND frame) {
+  if (!m_pEngine) return;
+  wchar_t previous[kMaxPathChars] = {};
+  ReadInstallSource(previous, kMaxPathChars);
+  m_pEngine->Show(frame, previous, m_nSetupType);
+}
+
+void CInstallMediator::Finish(int close_type) {
+  m_nCloseType = close_type;
+  if (!m_pEngine) return;
+  if (close_type == kCloseTypeStartClient) {
+    m_pEngine->AddRef();  // released by StartClient
+    StartClient();
+  } else if (close_type == kCloseTypeCancel) {
+    m_bCancelled = 1;
+  }
+
+  // Empty until an installation prepared the staging folder: then nothing is reported.
+  wchar_t staging[kMaxPathChars] = {};
+  CSetupPaths::Instance().GetStagingFolder(staging, kMaxPathChars);
+  const bool autorun = m_pEngine->IsAutorunSelected() != FALSE;
+  const bool start_client = m_nCloseType == kCloseTypeStartClient;
+  if (!m_bCancelled) {
+    SendInstallReport(staging, Length(staging), 0, autorun, start_client);
+    m_pEngine->Close();
+  } else {
+    // The installation calls Close itself once it notices the cancel.
+    SendInstallReport(staging, Length(staging), kCancelledResultCode, autorun, start_client);
+  }
+}
+
+void CInstallMediator::StartClient() {
+  wchar_t folder[kMaxPathChars] = {};
+  m_pEngine->GetInstallFolder(folder, kMaxPathChars);
+  wchar_t client[kMaxPathChars];
+  if (m_profile.IconPath(folder, client, kMaxPathChars)) {
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = client;
+    info.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&info) && info.hProcess) ::CloseHandle(info.hProcess);
+  }
+  m_pEngine->Release();
+}
+
+void CInstallMediator::Activate() {
+  if (m_pEngine) m_pEngine->Activate();
+}
+
+void CInstallMediator::OnFileExtracted(const wchar_t* path, std::uint32_t size,
+                                       std::uint32_t total) {
+  if (!m_pEngine) return;
+  PumpTimes(10000);
+  wchar_t name[kMaxPathChars] = {};
+  FileNamePart(path, name, kMaxPathChars);
+  m_nExtractedTotal += size;
+  if (m_bCancelled) return;
+  m_pEngine->SetCurrentFile(name, size);
+  m_pEngine->SetProgress(ExtractionPercent(m_nExtractedTotal, total));
+}
+
+void CInstallMediator::OnFileFree(const wchar_t*, std::uint64_t, std::uint64_t) {
+  if (m_pEngine) PumpMessages();
+}
+
+}  // namespace setup

@@ -1,0 +1,133 @@
+#include "setup/previous_install_removal.h"
+
+#include <cwchar>
+#include <vector>
+
+#include "payload/catalog/uninstall_catalog.h"
+#include "payload/resources/payload_extract.h"
+#include "payload/resources/payload_paths.h"
+#include "payload/sevenzip/item_path.h"
+#include "payload/workfiles/file_system.h"
+#include "payload/workfiles/file_tree.h"
+#include "payload/workfiles/message_pump.h"
+#include "payload/workfiles/path_buffer.h"
+#include "payload/workfiles/path_text.h"
+#include "setup/protected_folders.h"
+#include "setup/pump_observers.h"
+#include "setup/setup_paths.h"
+#include "setup/setup_profile.h"
+
+namespace setup {
+namespace {
+
+int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
+
+std::uint64_t SizeOf(const WIN32_FIND_DATAW& data) {
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void Notify(IFileFreeEventNotify* sink, const wchar_t* path, std::uint64_t size,
+            std::uint64_t total) {
+  if (sink) sink->OnFileFree(path, size, total);
+}
+
+// The catalog of the earlier installation, restored into a work folder that is removed
+// again. Empty when there is none or it could not be read completely.
+CatalogRecords LoadCatalog() {
+  CatalogRecords records;
+  wchar_t work[kMaxPathChars];
+  wchar_t image[kMaxPathChars];
+  wchar_t seven_zip[kMaxPathChars];
+  const CSetupPaths& paths = CSetupPaths::Instance();
+  if (!MakeWorkFolderName(work, kMaxPathChars) || !paths.GetUninstallerImage(image, kMaxPathChars) ||
+      !paths.GetSevenZipPath(seven_zip, kMaxPathChars)) {
+    return records;
+  }
+  CreateFolderChain(work, Length(work));
+  PayloadPaths payload;
+  if (MakePayloadPaths(work, image, seven_zip, nullptr, &payload) &&
+      ExtractCatalogPayload(payload) && !ReadUninstallCatalog(work, &records)) {
+    records.clear();  // a cut catalog would leave files behind; the folder is emptied instead
+  }
+  DeleteFolderContents(work, Length(work), nullptr);
+  RemoveFolder(work);
+  return records;
+}
+
+// The records whose path stays below the earlier folder, with their full paths.
+struct Removal {
+  const CatalogRecord* record;
+  PathBuffer full_path;
+};
+
+std::vector<Removal> ContainedRecords(const PathBuffer& folder, const CatalogRecords& records) {
+  std::vector<Removal> removals;
+  for (const CatalogRecord& record : records) {
+    if (!IsContainedItemPath(record.path)) continue;
+    Removal removal{&record, folder};
+    if (!removal.full_path.Append(record.path)) continue;
+    removals.push_back(removal);
+  }
+  return removals;
+}
+
+void RemoveByCatalog(const PathBuffer& folder, const CatalogRecords& records,
+                     IFileFreeEventNotify* sink) {
+  const std::vector<Removal> removals = ContainedRecords(folder, records);
+  std::uint64_t total = 0;
+  for (const Removal& removal : removals) total += removal.record->findData.nFileSizeLow;
+  for (const Removal& removal : removals) {
+    PumpTimes(10);
+    Notify(sink, removal.full_path.c_str(), removal.record->findData.nFileSizeLow, total);
+    DeleteFileIfPresent(removal.full_path.c_str());
+  }
+  // Folders below the top that held a listed file go entirely; the top folder stays.
+  for (const Removal& removal : removals) {
+    wchar_t parent[kMaxPathChars];
+    if (!FolderPart(removal.full_path.c_str(), parent) ||
+        std::wcscmp(parent, folder.c_str()) == 0) {
+      continue;
+    }
+    DeleteFolderContents(parent, Length(parent), nullptr);
+    RemoveFolder(parent);
+  }
+}
+
+void EmptyFolder(const PathBuffer& folder, IFileFreeEventNotify* sink) {
+  const int length = static_cast<int>(folder.length());
+  if (FolderIsRoot(folder.c_str(), length) || IsProtectedFolder(folder.c_str())) return;
+  ListedFiles files;
+  if (!ListFilesRecursive(folder.c_str(), &files, PumpOnList)) return;
+  std::uint64_t total = 0;
+  for (const ListedFile& file : files) total += SizeOf(file.findData);
+  for (const ListedFile& file : files) {
+    Notify(sink, file.path, SizeOf(file.findData), total);
+    // The uninstaller goes last, with the final clearing.
+    if (std::wcscmp(file.findData.cFileName, CSetupProfile::kUninstallerExe) != 0) {
+      DeleteFileIfPresent(file.path);
+    }
+  }
+  DeleteFolderContents(folder.c_str(), length, PumpOnDelete);
+}
+
+}  // namespace
+
+int RemovePreviousInstallation(const wchar_t* previous_folder, int length,
+                               IFileFreeEventNotify* sink) {
+  if (!previous_folder || length <= 0) return 0;
+  PathBuffer folder;
+  // Joined to catalog paths by concatenation, so it must end in a separator.
+  if (!folder.Assign(previous_folder, length) || folder.empty() ||
+      !folder.EnsureTrailingSeparator()) {
+    return 0;
+  }
+  const CatalogRecords records = LoadCatalog();
+  if (!records.empty()) {
+    RemoveByCatalog(folder, records, sink);
+  } else {
+    EmptyFolder(folder, sink);
+  }
+  return 1;
+}
+
+}  // namespace setup

@@ -1,0 +1,368 @@
+// Whole installations by real installer processes under the unattended wizard: images
+// assembled by SetupPack from a copy of Installer.exe, the stand-in plug-ins keeping a
+// call journal, results read back from the files and registry of this Wine prefix.
+
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "app/tests/process_test_support.h"
+#include "payload/combined/tests/combined_test_support.h"
+#include "payload/sevenzip/tests/sevenzip_test_support.h"
+#include "setup/registration.h"
+#include "setup/registry_values.h"
+#include "win/scoped_handle.h"
+
+namespace setup {
+namespace {
+
+using testutil::DeleteTree;
+using testutil::PathExists;
+using testutil::ReadTree;
+using testutil::TempFolder;
+using testutil::Tree;
+using testutil::WriteBytes;
+using testutil::WriteTree;
+
+constexpr DWORD kRunBoundMs = 180000;
+
+std::wstring WindowsPath(const char* path) {
+  std::wstring wide(path, path + std::char_traits<char>::length(path));
+  for (wchar_t& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  return L"Z:" + wide;
+}
+
+std::wstring SetupFolder() {
+  wchar_t path[MAX_PATH] = {};
+  EXPECT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, path)));
+  return std::wstring(path) + L"\\Lumeno\\Setup\\";
+}
+
+void ForgetInstallation() {
+  DeleteTree(SetupFolder());
+  for (const wchar_t* key : {kUninstallKey, kAppPathsKey}) ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+  ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kUrlProtocolKey);
+}
+
+std::wstring Utf16(const std::string& text) {
+  std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(),
+                                                              static_cast<int>(text.size()),
+                                                              nullptr, 0)),
+                    L'\0');
+  if (!wide.empty()) {
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                          static_cast<int>(wide.size()));
+  }
+  return wide;
+}
+
+std::wstring Text(HKEY root, const wchar_t* key, const wchar_t* name) {
+  std::wstring text;
+  ReadTextValue(root, key, name, &text);
+  return text;
+}
+
+// Journal lines whose export is `name`, without the export.
+std::vector<std::wstring> Calls(const std::vector<std::wstring>& journal, const std::wstring& name) {
+  std::vector<std::wstring> calls;
+  for (const std::wstring& line : journal) {
+    if (line.compare(0, name.size() + 1, name + L"|") == 0) calls.push_back(line.substr(name.size() + 1));
+  }
+  return calls;
+}
+
+std::wstring WithoutBackslash(std::wstring folder) {
+  if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  return folder;
+}
+
+// A path as one command-line argument; a folder loses its trailing backslash, which
+// would escape the closing quote.
+std::wstring Quoted(const std::wstring& path) {
+  return L"\"" + WithoutBackslash(path) + L"\"";
+}
+
+struct Answers {
+  int autorun = 0;
+  int entry1 = 1;
+  int entry4 = 0;
+  int cancel_after_files = 0;
+  int finish = 0;
+};
+
+class InstallProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ForgetInstallation();
+    install_ = temp_ / L"Program Files\\Lumeno\\";
+    journal_ = temp_ / L"journal.txt";
+    client_marker_ = temp_ / L"client_started.txt";
+    ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", journal_.c_str());
+    ::SetEnvironmentVariableW(L"ZORQ_TEST_CLIENT_MARKER", client_marker_.c_str());
+  }
+  void TearDown() override {
+    ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", nullptr);
+    ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", nullptr);
+    ForgetInstallation();
+  }
+
+  static std::wstring Built(const char* path) { return WindowsPath(path); }
+
+  // A copy of Installer.exe; its placeholder payload resources are what SetupPack replaces.
+  std::wstring BlankImage(const std::wstring& path) {
+    EXPECT_TRUE(testutil::MakeFolders(path.substr(0, path.find_last_of(L'\\') + 1)));
+    EXPECT_TRUE(::CopyFileW(InstallerExe().c_str(), path.c_str(), FALSE));
+    return path;
+  }
+
+  void SetupPack(const std::wstring& arguments) {
+    const auto result = testutil::RunProcess(Quoted(Built(ZORQ_SETUPPACK_EXE)) + L" " + arguments,
+                                             temp_.path());
+    ASSERT_EQ(0u, result.exitCode) << result.output;
+  }
+
+  // An installer in `name`\ whose "UIENGINE" holds the wizard and the plug-in (each
+  // optional) and whose "ARCHIVER" holds `client`.
+  std::wstring MakeInstaller(const std::wstring& name, const Tree& client, bool with_wizard = true,
+                             bool with_plugins = true) {
+    const std::wstring ui = temp_ / (name + L"_ui\\");
+    const std::wstring payload = temp_ / (name + L"_client\\");
+    EXPECT_TRUE(testutil::MakeFolders(ui));
+    EXPECT_TRUE(::CopyFileW(testutil::SevenZipDllPath().c_str(), (ui + L"7z.dll").c_str(), FALSE));
+    if (with_wizard) {
+      EXPECT_TRUE(::CopyFileW(Built(ZORQ_PARVEL_DLL).c_str(), (ui + L"Parvel.dll").c_str(), FALSE));
+    }
+    WriteTree(payload, client);
+    if (with_plugins) {
+      EXPECT_TRUE(::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (ui + L"Hookra.dll").c_str(), FALSE));
+      EXPECT_TRUE(::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (payload + L"Hookra.dll").c_str(), FALSE));
+      EXPECT_TRUE(::CopyFileW(Built(ZORQ_CAMSEL32_DLL).c_str(), (payload + L"Camsel32.dll").c_str(), FALSE));
+    }
+    EXPECT_TRUE(::CopyFileW(Built(ZORQ_TEST_CLIENT_EXE).c_str(), (payload + L"Lumeno.exe").c_str(), FALSE));
+    const std::wstring image = BlankImage(temp_ / (name + L"\\Installer.exe"));
+    SetupPack(L"image --password --ui " + Quoted(ui) + L" --client " + Quoted(payload) + L" " +
+              Quoted(image));
+    return image;
+  }
+
+  // "Uninst.exe" beside `image`, carrying the catalog of `installed`.
+  void PlaceUninstaller(const std::wstring& image, const std::wstring& installed) {
+    const std::wstring uninstaller = image.substr(0, image.find_last_of(L'\\') + 1) + L"Uninst.exe";
+    BlankImage(uninstaller);
+    SetupPack(L"uninstaller --installed " + Quoted(installed) + L" " + Quoted(uninstaller));
+  }
+
+  void Answer(const Answers& answers) {
+    const std::wstring path = temp_ / L"answers.ini";
+    const std::string text =
+        "[Wizard]\r\nFolder=" + Narrow(install_) + "\r\nAutorun=" + std::to_string(answers.autorun) +
+        "\r\nEntry1=" + std::to_string(answers.entry1) + "\r\nEntry4=" + std::to_string(answers.entry4) +
+        "\r\nStart=1\r\nCancelAfterFiles=" + std::to_string(answers.cancel_after_files) +
+        "\r\nFinish=" + std::to_string(answers.finish) + "\r\n";
+    ASSERT_TRUE(WriteBytes(path, text));
+    ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", path.c_str());
+  }
+
+  static std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());  // the test's paths are ASCII
+  }
+
+  // Runs `image` to its end and answers its exit code; the journal of the run in journal().
+  DWORD Run(const std::wstring& image) {
+    if (HasFailure()) return 0xFFFFFFFF;  // the image or its answers could not be made
+    ::DeleteFileW(journal_.c_str());
+    ChildProcess installer(image, L"");
+    EXPECT_TRUE(installer.started());
+    DWORD code = 0xFFFFFFFF;
+    EXPECT_TRUE(installer.WaitForExit(kRunBoundMs, &code));
+    return code;
+  }
+
+  std::vector<std::wstring> Journal() const {
+    std::vector<std::wstring> lines;
+    for (const std::string& line : ReadLines(journal_)) lines.push_back(Utf16(line));
+    return lines;
+  }
+
+  static Tree ClientFiles() {
+    return {{L"Uninst.exe", "uninstaller"}, {L"data\\lesson.dat", "lesson"}, {L"readme.txt", "hello"}};
+  }
+  // What an installation of ClientFiles() leaves in the install folder.
+  static Tree InstalledFiles(const Tree& installed, bool with_plugins = true) {
+    Tree files = installed;
+    files[L"Lumeno.exe"] = testutil::ReadBytes(Built(ZORQ_TEST_CLIENT_EXE));
+    if (with_plugins) {
+      files[L"Hookra.dll"] = testutil::ReadBytes(Built(ZORQ_HOOKRA_DLL));
+      files[L"Camsel32.dll"] = testutil::ReadBytes(Built(ZORQ_CAMSEL32_DLL));
+    }
+    return files;
+  }
+
+  TempFolder temp_;
+  std::wstring install_;
+  std::wstring journal_;
+  std::wstring client_marker_;
+};
+
+TEST_F(InstallProcessTest, FirstInstallationCopiesRegistersAndStartsTheClient) {
+  const std::wstring image = MakeInstaller(L"first", ClientFiles());
+  Answer({/*autorun=*/0, /*entry1=*/1, /*entry4=*/0, /*cancel_after_files=*/0, /*finish=*/1});
+  EXPECT_EQ(0u, Run(image));
+
+  EXPECT_EQ(InstalledFiles(ClientFiles()), ReadTree(install_));
+  EXPECT_EQ(install_ + L"Lumeno.exe", Text(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayIcon"));
+  EXPECT_EQ(install_ + L"Uninst.exe", Text(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString"));
+  EXPECT_EQ(install_, Text(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallSource"));
+  EXPECT_EQ(L"Lumeno", Text(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayName"));
+  EXPECT_TRUE(IsMarkedInstalled());
+  EXPECT_EQ(L"\"" + install_ + L"Lumeno.exe\" %1", Text(HKEY_CLASSES_ROOT, kUrlCommandKey, nullptr));
+  EXPECT_TRUE(PathExists(client_marker_));
+
+  const std::wstring staging = SetupFolder() + L"PreInst\\";
+  const std::vector<std::wstring> journal = Journal();
+  const std::wstring in_staging = L"|cwd=" + WithoutBackslash(staging);
+  // No earlier installation: only the restored files' programs are asked to stop.
+  EXPECT_EQ(std::vector<std::wstring>{staging + in_staging}, Calls(journal, L"TermRunningInstance"));
+  EXPECT_EQ(4u, Calls(journal, L"DestroyQuickLaunchCC").size());  // 2 per created entry
+  EXPECT_EQ((std::vector<std::wstring>{L"1|" + install_ + L"|Lumeno.exe" + in_staging,
+                                       L"2|" + install_ + L"|Lumeno.exe" + in_staging}),
+            Calls(journal, L"CreateQuickLaunchCC"));
+  EXPECT_EQ((std::vector<std::wstring>{in_staging.substr(1)}), Calls(journal, L"UninstVirtualCapturer"));
+  EXPECT_EQ((std::vector<std::wstring>{in_staging.substr(1)}), Calls(journal, L"InstallVirtualCapturer"));
+  EXPECT_EQ((std::vector<std::wstring>{L"0x00000000||run|0" + in_staging}),
+            Calls(journal, L"InstallReport"));
+  EXPECT_EQ(1u, Calls(journal, L"PostInstallReport").size());
+}
+
+TEST_F(InstallProcessTest, OverAnEarlierInstallationTheCatalogSaysWhatGoes) {
+  const std::wstring first = MakeInstaller(L"first", ClientFiles());
+  Answer({0, 1, 0, 0, 0});
+  ASSERT_EQ(0u, Run(first));
+  ASSERT_EQ(InstalledFiles(ClientFiles()), ReadTree(install_));
+  const std::wstring listed = temp_ / L"listed\\";
+  WriteTree(listed, InstalledFiles(ClientFiles()));
+  ASSERT_TRUE(WriteBytes(install_ + L"user.cfg", "mine"));  // unlisted: stays
+
+  const Tree second_files = {{L"Uninst.exe", "uninstaller 2"}, {L"new.dat", "new"}};
+  const std::wstring second = MakeInstaller(L"second", second_files);
+  PlaceUninstaller(second, listed);
+  Answer({1, 0, 1, 0, 0});
+  EXPECT_EQ(0u, Run(second));
+
+  Tree expected = InstalledFiles(second_files);
+  expected[L"user.cfg"] = "mine";
+  EXPECT_EQ(expected, ReadTree(install_));
+  EXPECT_FALSE(PathExists(install_ + L"data"));
+
+  const std::vector<std::wstring> journal = Journal();
+  const std::wstring staging = SetupFolder() + L"PreInst\\";
+  // Asked before the restore (the earlier folder) and after it (the staging folder).
+  EXPECT_EQ((std::vector<std::wstring>{install_ + L"|cwd=" + WithoutBackslash(install_),
+                                       staging + L"|cwd=" + WithoutBackslash(staging)}),
+            Calls(journal, L"TermRunningInstance"));
+  std::vector<std::wstring> removed_entries;
+  for (const wchar_t* kind : {L"1", L"2", L"8", L"4"}) {
+    for (const wchar_t* exe : {L"ZorqClient.exe", L"Lumeno.exe"}) {
+      removed_entries.push_back(std::wstring(kind) + L"|" + install_ + L"|" + exe + L"|cwd=" +
+                                WithoutBackslash(staging));
+    }
+  }
+  const std::vector<std::wstring> destroyed = Calls(journal, L"DestroyQuickLaunchCC");
+  ASSERT_GE(destroyed.size(), removed_entries.size());
+  EXPECT_EQ(removed_entries,
+            std::vector<std::wstring>(destroyed.begin(), destroyed.begin() + removed_entries.size()));
+  std::vector<std::wstring> kinds;
+  for (const std::wstring& call : Calls(journal, L"CreateQuickLaunchCC")) kinds.push_back(call.substr(0, 1));
+  EXPECT_EQ((std::vector<std::wstring>{L"8", L"2", L"4"}), kinds);
+}
+
+TEST_F(InstallProcessTest, OverAnEarlierInstallationWithoutCatalogTheFolderIsEmptied) {
+  const std::wstring first = MakeInstaller(L"first", ClientFiles());
+  Answer({0, 1, 0, 0, 0});
+  ASSERT_EQ(0u, Run(first));
+  ASSERT_TRUE(WriteBytes(install_ + L"user.cfg", "mine"));
+
+  const Tree second_files = {{L"Uninst.exe", "uninstaller 2"}, {L"new.dat", "new"}};
+  const std::wstring second = MakeInstaller(L"second", second_files);
+  Answer({0, 1, 0, 0, 0});
+  EXPECT_EQ(0u, Run(second));
+  EXPECT_EQ(InstalledFiles(second_files), ReadTree(install_));
+}
+
+TEST_F(InstallProcessTest, CancelDuringExtractionCopiesAndRegistersNothing) {
+  const std::wstring image = MakeInstaller(L"cancel", ClientFiles());
+  // The report goes through the staging folder's plug-in, which the cancel may come
+  // before; the system's search then finds the copy beside the installer.
+  ASSERT_TRUE(::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(),
+                          (image.substr(0, image.find_last_of(L'\\') + 1) + L"Hookra.dll").c_str(),
+                          FALSE));
+  Answer({0, 1, 0, /*cancel_after_files=*/1, 0});
+  EXPECT_EQ(0u, Run(image));
+
+  EXPECT_FALSE(PathExists(install_));
+  EXPECT_FALSE(IsMarkedInstalled());
+  std::wstring none;
+  EXPECT_FALSE(ReadTextValue(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallSource", &none));
+  const std::vector<std::wstring> journal = Journal();
+  EXPECT_TRUE(Calls(journal, L"CreateQuickLaunchCC").empty());
+  EXPECT_TRUE(Calls(journal, L"InstallVirtualCapturer").empty());
+  const std::vector<std::wstring> reports = Calls(journal, L"InstallReport");
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ(0u, reports[0].rfind(L"0xC0000005||close|0|", 0)) << reports[0];
+  EXPECT_FALSE(PathExists(client_marker_));
+}
+
+TEST_F(InstallProcessTest, StagingFolderInUseMovesToTheNextNumber) {
+  const std::wstring image = MakeInstaller(L"busy", ClientFiles());
+  const std::wstring busy = SetupFolder() + L"PreInst\\busy.dat";
+  WriteTree(SetupFolder() + L"PreInst\\", {{L"busy.dat", "in use"}});
+  win::ScopedHandle held(::CreateFileW(busy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held.valid());
+  Answer({0, 1, 0, 0, 0});
+  EXPECT_EQ(0u, Run(image));
+
+  EXPECT_EQ(InstalledFiles(ClientFiles()), ReadTree(install_));
+  const std::wstring staging = SetupFolder() + L"PreInst1\\";
+  EXPECT_EQ(std::vector<std::wstring>{staging + L"|cwd=" + WithoutBackslash(staging)},
+            Calls(Journal(), L"TermRunningInstance"));
+}
+
+TEST_F(InstallProcessTest, MissingPluginsDoNotStopTheInstallation) {
+  const std::wstring image = MakeInstaller(L"bare", ClientFiles(), true, /*with_plugins=*/false);
+  Answer({1, 1, 1, 0, 0});
+  EXPECT_EQ(0u, Run(image));
+
+  EXPECT_EQ(InstalledFiles(ClientFiles(), false), ReadTree(install_));
+  EXPECT_EQ(install_, Text(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallSource"));
+  EXPECT_TRUE(Journal().empty());
+}
+
+// The engine-load message box is found among the installer's windows, read and closed;
+// then the program ends by itself.
+TEST_F(InstallProcessTest, MissingWizardEngineIsReportedWithItsFolderAndTheProgramEnds) {
+  const std::wstring image = MakeInstaller(L"nowizard", ClientFiles(), /*with_wizard=*/false);
+  ChildProcess installer(image, L"");
+  ASSERT_TRUE(installer.started());
+  const HWND box = WaitForShownWindow(installer, nullptr, L"#32770");
+  ASSERT_NE(nullptr, box);
+  std::wstring text;
+  for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t buffer[512] = {};
+    ::GetWindowTextW(child, buffer, 512);
+    if (std::wstring(buffer).find(L"ErrorCode=") != std::wstring::npos) text = buffer;
+  }
+  EXPECT_EQ(SetupFolder() + L"InstUIEngine\\, ErrorCode=126", text);
+  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  DWORD code = 0xFFFFFFFF;
+  EXPECT_TRUE(installer.WaitForExit(60000, &code));
+  EXPECT_EQ(0u, code);
+}
+
+}  // namespace
+}  // namespace setup
