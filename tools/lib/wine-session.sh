@@ -21,7 +21,7 @@ wine_session_start() {
   export DISPLAY=:$(cat "$displayfile")
 
   # The marker holds the recipe's version: a prefix made by an older recipe is made anew.
-  local recipe=2
+  local recipe=3
   if [ "$(cat "$WINEPREFIX/.zorq-ready" 2>/dev/null)" != "$recipe" ]; then
     echo "wine-session: creating the Wine prefix (once per build tree)"
     wineserver -k 2>/dev/null || true
@@ -41,7 +41,7 @@ wine_session_start() {
 wine_prefix_add_fonts() {
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   local face
-  for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
+  for face in "Tahoma" "Tahoma Bold" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif"; do
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
       /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
   done

@@ -1,0 +1,20 @@
+#pragma once
+// Everything of DuiLib.dll, for client code: #include <UIlib.h>
+
+#include "duilib/button.h"
+#include "duilib/container.h"
+#include "duilib/control.h"
+#include "duilib/delegate.h"
+#include "duilib/dialog_builder.h"
+#include "duilib/dui_string.h"
+#include "duilib/edit.h"
+#include "duilib/label.h"
+#include "duilib/layouts.h"
+#include "duilib/menu.h"
+#include "duilib/paint_manager.h"
+#include "duilib/progress.h"
+#include "duilib/render_engine.h"
+#include "duilib/string_ptr_map.h"
+#include "duilib/ui_defs.h"
+#include "duilib/window_impl_base.h"
+#include "duilib/window_wnd.h"

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+
+namespace duilib_test {
+namespace {
+
+// Colours are compared per channel with some slack: text anti-aliasing and image
+// scaling blend neighbouring pixels.
+::testing::AssertionResult ColourNear(DWORD expected, DWORD actual) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int a = static_cast<int>((expected >> shift) & 0xFF);
+    const int b = static_cast<int>((actual >> shift) & 0xFF);
+    if (std::abs(a - b) > 24) {
+      wchar_t text[64];
+      swprintf_s(text, L"expected %06lX, painted %06lX", expected, actual);
+      return ::testing::AssertionFailure() << text;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class PaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(window_.CreateShown());
+    hwnd_ = window_.GetHWND();
+    ::UpdateWindow(hwnd_);
+    PumpPending();
+  }
+  RECT PosOf(const wchar_t* name) {
+    DuiLib::CControlUI* control = window_.pm().FindControl(name);
+    return control ? control->GetPos() : RECT{};
+  }
+
+  TestWindow window_{L"showcase.xml"};
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(PaintTest, PaintsColoursImagesAndStates) {
+  const RECT logo = PosOf(L"logo");
+  const RECT panel = PosOf(L"panel");
+  const RECT bar = PosOf(L"bar");
+  const RECT day = PosOf(L"opt_day");
+  const RECT night = PosOf(L"opt_night");
+  const RECT sprite = PosOf(L"sprite_btn");
+  const RECT check = PosOf(L"chk_sound");
+  const int bar_y = (bar.top + bar.bottom) / 2;
+  struct Probe {
+    const char* what;
+    POINT at;
+    DWORD colour;
+  };
+  const Probe probes[] = {
+      {"title bar colour", {3, 3}, 0x2B579A},
+      {"window background", {3, 300}, 0xF4F6FA},
+      {"opaque middle of the PNG logo", CenterOf(logo), 0xE03030},
+      {"transparent corner of the logo shows the panel", {logo.left + 1, logo.top + 1}, 0xE8ECF0},
+      {"panel frame kept at its corner size", {panel.left + 2, (panel.top + panel.bottom) / 2},
+       0x505A64},
+      {"panel middle stretched", {panel.left + 74, panel.top + 36}, 0xE8ECF0},
+      {"progress filled with its image", {bar.left + 4, bar_y}, 0x209340},
+      {"progress remainder in its background", {bar.right - 4, bar_y}, 0xD8DCE2},
+      {"selected option", {day.left + 2, day.top + 2}, 0x2B579A},
+      {"unselected option", {night.left + 2, night.top + 2}, 0xE0E4EA},
+      {"button sprite: the normal state's part", {sprite.left + 4, sprite.top + 4}, 0x3C78D8},
+      {"check box frame at its dest", {check.left + 4, check.top + 12}, 0x505A64},
+      {"check mark image at its dest", {check.left + 12, check.top + 12}, 0xE03030},
+  };
+  for (const Probe& probe : probes) {
+    EXPECT_TRUE(ColourNear(probe.colour, PixelAt(hwnd_, probe.at))) << probe.what;
+  }
+
+  // Hovering switches the sprite to its hot part.
+  MouseMoveTo(hwnd_, CenterOf(sprite));
+  ::UpdateWindow(hwnd_);
+  EXPECT_TRUE(ColourNear(0x5A96F0, PixelAt(hwnd_, POINT{sprite.left + 4, sprite.top + 4})));
+}
+
+TEST_F(PaintTest, SavesAScreenshot) {
+  ::CreateDirectoryW(DUILIB_ARTEFACT_DIR, nullptr);
+  const std::wstring path = std::wstring(DUILIB_ARTEFACT_DIR) + L"/duilib_showcase.png";
+  ::DeleteFileW(path.c_str());
+  ASSERT_TRUE(SaveWindowPng(hwnd_, path));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(path.c_str()));
+}
+
+}  // namespace
+}  // namespace duilib_test

@@ -1,0 +1,222 @@
+#include "test_support.h"
+
+#include <objidl.h>
+#include <gdiplus.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace duilib_test {
+namespace {
+
+// Test skins and images are read from the zip built next to the test program.
+class SkinEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    DuiLib::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
+    DuiLib::CPaintManagerUI::SetResourceZip(SkinZipPath().c_str(), false, SkinZipPassword());
+  }
+};
+
+const ::testing::Environment* const kSkinEnvironment =
+    ::testing::AddGlobalTestEnvironment(new SkinEnvironment);
+
+// A control type the test skins use under a name the framework does not know.
+class GaugeUI : public DuiLib::CControlUI {
+ public:
+  LPCTSTR GetClass() const override { return L"GaugeUI"; }
+  LPVOID GetInterface(LPCTSTR name) override {
+    return _wcsicmp(name, L"Gauge") == 0 ? this : CControlUI::GetInterface(name);
+  }
+};
+
+bool PngEncoder(CLSID* clsid) {
+  UINT count = 0, size = 0;
+  Gdiplus::GetImageEncodersSize(&count, &size);
+  if (size == 0) return false;
+  std::unique_ptr<BYTE[]> buffer(new BYTE[size]);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
+  Gdiplus::GetImageEncoders(count, size, encoders);
+  for (UINT i = 0; i < count; ++i) {
+    if (wcscmp(encoders[i].MimeType, L"image/png") == 0) {
+      *clsid = encoders[i].Clsid;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::wstring TestFilePath(const wchar_t* name) {
+  return std::wstring(DuiLib::CPaintManagerUI::GetInstancePath().GetData()) + name;
+}
+
+std::wstring SkinZipPath() { return TestFilePath(L"duilib_test_skins.zip"); }
+const wchar_t* SkinZipPassword() { return DUILIB_TEST_PASSWORD; }
+
+ScopedResourceZip::ScopedResourceZip(const std::wstring& zip, const wchar_t* password) {
+  DuiLib::CPaintManagerUI::SetResourceZip(zip.c_str(), false, password);
+}
+
+ScopedResourceZip::~ScopedResourceZip() {
+  DuiLib::CPaintManagerUI::SetResourceZip(SkinZipPath().c_str(), false, SkinZipPassword());
+}
+
+void PumpPending() {
+  static const UINT marker = ::RegisterWindowMessageW(L"DuiLibTest.Marker");
+  ::PostThreadMessageW(::GetCurrentThreadId(), marker, 0, 0);
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!msg.hwnd && msg.message == marker) return;
+    if (!DuiLib::CPaintManagerUI::TranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
+  const ULONGLONG deadline = ::GetTickCount64() + timeout_ms;
+  while (!done()) {
+    const ULONGLONG now = ::GetTickCount64();
+    if (now >= deadline) return false;
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
+                                QS_ALLINPUT);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!DuiLib::CPaintManagerUI::TranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+      }
+    }
+  }
+  return true;
+}
+
+POINT CenterOf(const RECT& rc) {
+  return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+void MouseMoveTo(HWND hwnd, POINT pt, WPARAM keys) {
+  ::PostMessageW(hwnd, WM_MOUSEMOVE, keys, MAKELPARAM(pt.x, pt.y));
+  PumpPending();
+}
+
+void ClickAt(HWND hwnd, POINT pt) {
+  ::PostMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+  ::PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+  ::PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  PumpPending();
+}
+
+TestWindow::TestWindow(const wchar_t* skin_file) : skin_file_(skin_file) {}
+
+TestWindow::~TestWindow() {
+  if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+DuiLib::CDuiString TestWindow::GetSkinFolder() { return L"Skin"; }
+DuiLib::CDuiString TestWindow::GetSkinFile() { return skin_file_.c_str(); }
+LPCTSTR TestWindow::GetWindowClassName() const { return L"DuiLibTestWindow"; }
+
+DuiLib::CControlUI* TestWindow::CreateControl(LPCTSTR pstrClass) {
+  return _wcsicmp(pstrClass, L"MyGauge") == 0 ? new GaugeUI : nullptr;
+}
+
+void TestWindow::Notify(DuiLib::TNotifyUI& msg) {
+  if (on_notify) on_notify(msg);
+  notifications.push_back(Notification{msg.sType.GetData(),
+                                       msg.pSender ? msg.pSender->GetName().GetData() : L"",
+                                       msg.wParam, msg.lParam});
+  WindowImplBase::Notify(msg);
+}
+
+void TestWindow::OnClick(DuiLib::TNotifyUI& msg) {
+  clicks.push_back(msg.pSender->GetName().GetData());
+  WindowImplBase::OnClick(msg);
+}
+
+LRESULT TestWindow::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  if (uMsg == WM_MENUCLICK) {
+    auto* command = reinterpret_cast<DuiLib::MenuCmd*>(wParam);
+    menu_commands.push_back(command->szName);
+    DuiLib::CPaintManagerUI::DeletePtr(command);
+    return 0;
+  }
+  if (uMsg >= WM_APP && uMsg < 0xC000) custom_messages.push_back(uMsg);
+  return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+}
+
+LRESULT TestWindow::MessageHandler(UINT uMsg, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                                   bool& bHandled) {
+  if (uMsg >= WM_APP && uMsg < 0xC000) pre_translated.push_back(uMsg);
+  bHandled = swallow_message != 0 && uMsg == swallow_message;
+  return 0;
+}
+
+void TestWindow::OnFinalMessage(HWND hWnd) {
+  ++final_messages;
+  WindowImplBase::OnFinalMessage(hWnd);
+}
+
+HWND TestWindow::CreateShown(HWND parent) {
+  return CreateDuiWindow(parent, L"DuiLib test", WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                         0);
+}
+
+int TestWindow::CountNotifications(const wchar_t* type, const wchar_t* sender) const {
+  int count = 0;
+  for (const Notification& n : notifications) {
+    if (n.type == type && (!sender || n.sender == sender)) ++count;
+  }
+  return count;
+}
+
+bool ThreadHasWindowOfClass(const wchar_t* class_name) {
+  struct Search {
+    const wchar_t* class_name;
+    bool found;
+  } search = {class_name, false};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        wchar_t name[128] = {};
+        ::GetClassNameW(hwnd, name, 128);
+        s->found = s->found || _wcsicmp(name, s->class_name) == 0;
+        return !s->found;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
+  RECT rc;
+  ::GetClientRect(hwnd, &rc);
+  HDC window_dc = ::GetDC(hwnd);
+  HDC memory_dc = ::CreateCompatibleDC(window_dc);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(window_dc, rc.right, rc.bottom);
+  HGDIOBJ old = ::SelectObject(memory_dc, bitmap);
+  ::BitBlt(memory_dc, 0, 0, rc.right, rc.bottom, window_dc, 0, 0, SRCCOPY);
+  ::SelectObject(memory_dc, old);
+  CLSID png;
+  bool saved = false;
+  if (PngEncoder(&png)) {
+    Gdiplus::Bitmap picture(bitmap, nullptr);
+    saved = picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+  }
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory_dc);
+  ::ReleaseDC(hwnd, window_dc);
+  return saved;
+}
+
+DWORD PixelAt(HWND hwnd, POINT pt) {
+  HDC dc = ::GetDC(hwnd);
+  const COLORREF color = ::GetPixel(dc, pt.x, pt.y);
+  ::ReleaseDC(hwnd, dc);
+  return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+}  // namespace duilib_test
