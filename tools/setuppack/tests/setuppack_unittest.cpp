@@ -8,6 +8,7 @@
 #include "payload/combined/tests/combined_test_support.h"
 #include "payload/resources/image_resource.h"
 #include "payload/resources/payload_extract.h"
+#include "payload/resources/tests/payload_image_test.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 #include "win/scoped_handle.h"
 
@@ -24,34 +25,12 @@ using testutil::Tree;
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
-class SetupPackTest : public ::testing::Test {
+class SetupPackTest : public testutil::PayloadImageTest {
  protected:
   ProcessResult Pack(const std::wstring& arguments) {
     return testutil::RunProcess(Quoted(ProgramFolder() + L"SetupPack.exe") + L" " + arguments,
                                 temp_.path());
   }
-
-  std::wstring MakeFolder(const std::wstring& name, const Tree& tree) {
-    const std::wstring root = temp_ / (name + L"\\");
-    testutil::MakeFolders(root);
-    testutil::WriteTree(root, tree);
-    return root;
-  }
-
-  std::wstring CopyImage(const std::wstring& name) {
-    const std::wstring copy = temp_ / (name + L".exe");
-    EXPECT_TRUE(::CopyFileW((ProgramFolder() + name + L".exe").c_str(), copy.c_str(), FALSE));
-    return copy;
-  }
-
-  PayloadPaths Paths(const std::wstring& folder, const std::wstring& image) {
-    PayloadPaths paths;
-    EXPECT_TRUE(MakePayloadPaths(folder.c_str(), image.c_str(),
-                                 testutil::SevenZipDllPath().c_str(), nullptr, &paths));
-    return paths;
-  }
-
-  TempFolder temp_;
 };
 
 const Tree& SampleTree() {

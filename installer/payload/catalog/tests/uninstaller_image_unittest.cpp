@@ -11,6 +11,7 @@
 #include "payload/combined/tests/combined_test_support.h"
 #include "payload/resources/image_resource.h"
 #include "payload/resources/payload_extract.h"
+#include "payload/resources/tests/payload_image_test.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 
 namespace setup {
@@ -22,23 +23,7 @@ using testutil::ReadBytes;
 using testutil::TempFolder;
 using testutil::Tree;
 
-class UninstallerImageTest : public ::testing::Test {
- protected:
-  std::wstring CopyImage(const std::wstring& name) {
-    const std::wstring copy = temp_ / (name + L".exe");
-    EXPECT_TRUE(::CopyFileW((ProgramFolder() + name + L".exe").c_str(), copy.c_str(), FALSE));
-    return copy;
-  }
-
-  PayloadPaths Paths(const std::wstring& folder, const std::wstring& image) {
-    PayloadPaths paths;
-    EXPECT_TRUE(MakePayloadPaths(folder.c_str(), image.c_str(),
-                                 testutil::SevenZipDllPath().c_str(), nullptr, &paths));
-    return paths;
-  }
-
-  TempFolder temp_;
-};
+using UninstallerImageTest = testutil::PayloadImageTest;
 
 TEST_F(UninstallerImageTest, ArchiverHoldsExactlyTheCatalogOfTheInstalledFolder) {
   const std::wstring installed = temp_ / L"installed\\";

@@ -9,6 +9,7 @@
 #include "payload/resources/image_resource.h"
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_pack.h"
+#include "payload/resources/tests/payload_image_test.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 
 namespace setup {
@@ -63,31 +64,7 @@ std::set<std::wstring> WorkFolderContents() {
   return std::set<std::wstring>(names.begin(), names.end());
 }
 
-class PayloadResourcesTest : public ::testing::Test {
- protected:
-  std::wstring CopyImage(const std::wstring& name) {
-    const std::wstring copy = temp_ / (name + L".exe");
-    EXPECT_TRUE(::CopyFileW((ProgramFolder() + name + L".exe").c_str(), copy.c_str(), FALSE));
-    return copy;
-  }
-
-  std::wstring MakeFolder(const std::wstring& name, const Tree& tree = {}) {
-    const std::wstring root = temp_ / (name + L"\\");
-    testutil::MakeFolders(root);
-    testutil::WriteTree(root, tree);
-    return root;
-  }
-
-  PayloadPaths Paths(const std::wstring& folder, const std::wstring& image,
-                     CCInstallBuilderEventNotify* sink = nullptr) {
-    PayloadPaths paths;
-    EXPECT_TRUE(MakePayloadPaths(folder.c_str(), image.c_str(),
-                                 testutil::SevenZipDllPath().c_str(), sink, &paths));
-    return paths;
-  }
-
-  TempFolder temp_;
-};
+using PayloadResourcesTest = testutil::PayloadImageTest;
 
 TEST_F(PayloadResourcesTest, EngineFolderTravelsThroughTheImageWithoutNotifications) {
   const std::set<std::wstring> workBefore = WorkFolderContents();
