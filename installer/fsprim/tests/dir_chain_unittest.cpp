@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "scoped_temp_dir.h"
 #include "scripted_fs.h"
+#include "testsupport/test_files.h"
 
 namespace setup {
 namespace {
 
-using testing_support::ScopedTempDir;
+using testutil::TempFolder;
 using testing_support::ScriptedFs;
 
 bool IsDirectory(const std::wstring& path) {
@@ -31,7 +31,7 @@ std::vector<std::wstring> Journal(const ScriptedFs& fs) {
 // --- The real file system -------------------------------------------------------------
 
 TEST(MakeDirChainTest, ExistingFolderAndNewChain) {
-  ScopedTempDir temp;
+  TempFolder temp;
   EXPECT_TRUE(MakeDirChain(temp.path().c_str()));
 
   const std::wstring chain = temp.path() + L"one\\two\\";
@@ -52,8 +52,9 @@ TEST(MakeDirChainTest, MissingDriveRootFails) {
 }
 
 TEST(MakeDirChainTest, FileStandingInTheWayFails) {
-  ScopedTempDir temp;
-  const std::wstring file = temp.WriteFile(L"f", 3);
+  TempFolder temp;
+  const std::wstring file = temp / L"f";
+  ASSERT_TRUE(testutil::WriteBytes(file, std::string(3, 'x')));
   for (const std::wstring& target : {file, file + L"\\sub\\"}) {
     SCOPED_TRACE(testing::Message() << "target " << target);
     EXPECT_FALSE(MakeDirChain(target.c_str()));

@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "fsprim/fs_calls.h"
-#include "scoped_temp_dir.h"
+#include "testsupport/test_files.h"
 
 namespace setup {
 namespace {
 
-using testing_support::ScopedTempDir;
+using testutil::TempFolder;
 
 TEST(ForceDeleteFileTest, DeletesReadOnlyFile) {
-  ScopedTempDir temp;
-  const std::wstring file = temp.WriteFile(L"locked.bin", 16);
+  TempFolder temp;
+  const std::wstring file = temp / L"locked.bin";
+  ASSERT_TRUE(testutil::WriteBytes(file, std::string(16, 'x')));
   ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
   ASSERT_FALSE(::DeleteFileW(file.c_str())) << "a read-only file should resist a plain delete";
 
@@ -24,7 +25,7 @@ TEST(ForceDeleteFileTest, DeletesReadOnlyFile) {
 }
 
 TEST(ForceDeleteFileTest, LeavesDirectoriesAndMissingPathsAlone) {
-  ScopedTempDir temp;
+  TempFolder temp;
   const std::wstring folder = temp.path() + L"kept";
   ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
   ::SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_READONLY);  // Wine keeps it for files only

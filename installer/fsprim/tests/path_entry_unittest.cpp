@@ -5,13 +5,13 @@
 #include <string>
 
 #include "fsprim/fs_calls.h"
-#include "scoped_temp_dir.h"
 #include "scripted_fs.h"
+#include "testsupport/test_files.h"
 
 namespace setup {
 namespace {
 
-using testing_support::ScopedTempDir;
+using testutil::TempFolder;
 using testing_support::ScriptedFs;
 
 bool IsSet(const FILETIME& time) {
@@ -21,7 +21,7 @@ bool IsSet(const FILETIME& time) {
 // --- The real file system -------------------------------------------------------------
 
 TEST(LookupPathEntryTest, MissingFileFailsWithFileNotFound) {
-  ScopedTempDir temp;
+  TempFolder temp;
   PathEntryInfo info;
   ::SetLastError(ERROR_SUCCESS);
   EXPECT_FALSE(LookupPathEntry((temp.path() + L"missing.txt").c_str(), &info));
@@ -29,8 +29,9 @@ TEST(LookupPathEntryTest, MissingFileFailsWithFileNotFound) {
 }
 
 TEST(LookupPathEntryTest, FileAndFolderRecords) {
-  ScopedTempDir temp;
-  const std::wstring file = temp.WriteFile(L"Report.TXT", 1234);
+  TempFolder temp;
+  const std::wstring file = temp / L"Report.TXT";
+  ASSERT_TRUE(testutil::WriteBytes(file, std::string(1234, 'x')));
   ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
 
   PathEntryInfo info;
@@ -78,8 +79,9 @@ TEST(LookupPathEntryTest, RealStreamEnumeration) {
   // Both entry points exist on every supported system (Wine's report no streams at all).
   ASSERT_NE(nullptr, PlatformFsCalls().findFirstStream);
   ASSERT_NE(nullptr, PlatformFsCalls().findNextStream);
-  ScopedTempDir temp;
-  const std::wstring file = temp.WriteFile(L"a.txt", 5);
+  TempFolder temp;
+  const std::wstring file = temp / L"a.txt";
+  ASSERT_TRUE(testutil::WriteBytes(file, std::string(5, 'x')));
   PathEntryInfo info;
   EXPECT_FALSE(LookupPathEntry((file + L":t").c_str(), &info));
   EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), ::GetLastError());

@@ -94,22 +94,5 @@ std::uint64_t LastWriteTime(const std::wstring& path) {
   return FileTimeValue(data.ftLastWriteTime);
 }
 
-void WriteTree(const std::wstring& root, const Tree& tree) {
-  for (const auto& file : tree) {
-    const std::wstring path = root + file.first;
-    MakeFolders(path.substr(0, path.find_last_of(L'\\') + 1));
-    WriteBytes(path, file.second);
-  }
-}
-
-Tree ReadTree(const std::wstring& root) {
-  Tree tree;
-  for (const std::wstring& relative : ListTree(root)) {
-    if (!relative.empty() && relative.back() == L'\\') continue;
-    tree[relative] = ReadBytes(root + relative);
-  }
-  return tree;
-}
-
 }  // namespace testutil
 }  // namespace setup

@@ -5,9 +5,10 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "testsupport/test_files.h"
 
 namespace setup {
 namespace testutil {
@@ -43,14 +44,6 @@ std::uint64_t FileTimeValue(const FILETIME& time);
 // Last-write time of a file, or zero.
 std::uint64_t LastWriteTime(const std::wstring& path);
 
-// Relative path -> contents; folders are implied by the paths.
-using Tree = std::map<std::wstring, std::string>;
-
-// Writes `tree` below `root` (which ends with a backslash).
-void WriteTree(const std::wstring& root, const Tree& tree);
-
-// Every file below `root` with its contents; folders only through their files.
-Tree ReadTree(const std::wstring& root);
 
 }  // namespace testutil
 }  // namespace setup

@@ -40,6 +40,8 @@ class PayloadImageTest : public ::testing::Test {
   }
 
   TempFolder temp_;
+  // The suites compare the installer's work folder before and after.
+  PrivateTempFolder privateTemp_{temp_ / L"tmp\\"};
 };
 
 }  // namespace testutil

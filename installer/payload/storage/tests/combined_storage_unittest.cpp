@@ -27,38 +27,6 @@ std::wstring WorkFolder() {
   return std::wstring(temp) + L"Z9HJ815\\";
 }
 
-// Points this process's temporary folder (TMP and TEMP) at a private folder while it
-// lives, so the tests can empty and inspect the work folder without touching the work
-// files of other test programs running at the same time.
-class PrivateTempFolder {
- public:
-  explicit PrivateTempFolder(const std::wstring& folder) {
-    EXPECT_TRUE(testutil::MakeFolders(folder));
-    for (Saved& saved : saved_) {
-      wchar_t value[MAX_PATH] = {};
-      const DWORD length = ::GetEnvironmentVariableW(saved.name, value, MAX_PATH);
-      saved.present = length > 0 && length < MAX_PATH;
-      saved.value.assign(value, saved.present ? length : 0);
-      ::SetEnvironmentVariableW(saved.name, folder.c_str());
-    }
-  }
-  ~PrivateTempFolder() {
-    for (const Saved& saved : saved_) {
-      ::SetEnvironmentVariableW(saved.name, saved.present ? saved.value.c_str() : nullptr);
-    }
-  }
-  PrivateTempFolder(const PrivateTempFolder&) = delete;
-  PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
-
- private:
-  struct Saved {
-    const wchar_t* name;
-    bool present;
-    std::wstring value;
-  };
-  Saved saved_[2] = {{L"TMP", false, {}}, {L"TEMP", false, {}}};
-};
-
 class CombinedStorageTest : public ::testing::Test {
  protected:
   // A store file: `marker` followed by a 7z archive of `files` made by the real 7z.exe.
@@ -83,7 +51,7 @@ class CombinedStorageTest : public ::testing::Test {
 
   std::wstring dll_ = testutil::SevenZipDllPath();
   TempFolder temp_;
-  PrivateTempFolder privateTemp_{temp_ / L"tmp\\"};
+  testutil::PrivateTempFolder privateTemp_{temp_ / L"tmp\\"};
 };
 
 TEST_F(CombinedStorageTest, AMissingStoreOpensAsTheMarkerAndCommitsToTheEmptyStore) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "test_folder.h"
+#include "testsupport/test_files.h"
 
 namespace setup {
 namespace {
@@ -19,52 +19,52 @@ struct CopyCase {
 
 class FileCopyTest : public ::testing::TestWithParam<CopyCase> {
  protected:
-  test::TestFolder folder_;
+  testutil::TempFolder folder_;
 };
 
 // Sizes around the chunk size, so a misplaced or dropped last chunk shows.
 TEST_P(FileCopyTest, CopiesBytesIntoANewFolder) {
   for (size_t size : {size_t{1}, size_t{1024}, size_t{3 * 1024 + 517}}) {
-    const std::wstring source = folder_.Path(L"source.bin");
+    const std::wstring source = folder_ / L"source.bin";
     const std::wstring destination =
-        folder_.Path(L"out" + std::to_wstring(size) + L"\\deeper\\copy.bin");
-    const std::vector<char> bytes = test::PatternBytes(size);
-    ASSERT_TRUE(test::WriteBytes(source, bytes));
+        (folder_ / L"out" + std::to_wstring(size) + L"\\deeper\\copy.bin");
+    const std::string bytes = testutil::SampleBytes(size, 7);
+    ASSERT_TRUE(testutil::WriteBytes(source, bytes));
     EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
     bool found = false;
-    EXPECT_EQ(bytes, test::ReadBytes(destination, &found)) << size;
+    EXPECT_EQ(bytes, testutil::ReadBytes(destination, &found)) << size;
     EXPECT_TRUE(found) << size;
   }
 }
 
 TEST_P(FileCopyTest, EmptySourceGivesEmptyDestination) {
-  const std::wstring source = folder_.Path(L"empty.bin");
-  const std::wstring destination = folder_.Path(L"copy.bin");
-  ASSERT_TRUE(test::WriteBytes(source, {}));
+  const std::wstring source = folder_ / L"empty.bin";
+  const std::wstring destination = folder_ / L"copy.bin";
+  ASSERT_TRUE(testutil::WriteBytes(source, {}));
   EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
   bool found = false;
-  EXPECT_TRUE(test::ReadBytes(destination, &found).empty());
+  EXPECT_TRUE(testutil::ReadBytes(destination, &found).empty());
   EXPECT_TRUE(found);
 }
 
 // The source is created empty by the open-for-read rule, and so is the copy.
 TEST_P(FileCopyTest, MissingSourceInAnExistingFolderLeavesTwoEmptyFiles) {
-  const std::wstring source = folder_.Path(L"missing.bin");
-  const std::wstring destination = folder_.Path(L"copy.bin");
+  const std::wstring source = folder_ / L"missing.bin";
+  const std::wstring destination = folder_ / L"copy.bin";
   EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
   bool sourceFound = false;
   bool destinationFound = false;
-  EXPECT_TRUE(test::ReadBytes(source, &sourceFound).empty());
-  EXPECT_TRUE(test::ReadBytes(destination, &destinationFound).empty());
+  EXPECT_TRUE(testutil::ReadBytes(source, &sourceFound).empty());
+  EXPECT_TRUE(testutil::ReadBytes(destination, &destinationFound).empty());
   EXPECT_TRUE(sourceFound);
   EXPECT_TRUE(destinationFound);
 }
 
 TEST_P(FileCopyTest, SourceInAMissingFolderCopiesNothing) {
-  const std::wstring destination = folder_.Path(L"copy.bin");
-  EXPECT_EQ(1, GetParam().copy(folder_.Path(L"none\\x.bin").c_str(), destination.c_str()));
-  EXPECT_FALSE(test::Exists(folder_.Path(L"none")));
-  EXPECT_FALSE(test::Exists(destination));
+  const std::wstring destination = folder_ / L"copy.bin";
+  EXPECT_EQ(1, GetParam().copy((folder_ / L"none\\x.bin").c_str(), destination.c_str()));
+  EXPECT_FALSE(testutil::PathExists(folder_ / L"none"));
+  EXPECT_FALSE(testutil::PathExists(destination));
   EXPECT_EQ(0, GetParam().copy(nullptr, destination.c_str()));
   EXPECT_EQ(0, GetParam().copy(destination.c_str(), nullptr));
 }
@@ -72,30 +72,30 @@ TEST_P(FileCopyTest, SourceInAMissingFolderCopiesNothing) {
 // A longer destination that cannot be deleted (another writer holds it without delete
 // sharing) is reused: its old tail must not survive behind the new bytes.
 TEST_P(FileCopyTest, ReusedDestinationLosesItsOldTail) {
-  const std::wstring source = folder_.Path(L"source.bin");
-  const std::wstring destination = folder_.Path(L"copy.bin");
-  const std::vector<char> bytes = test::PatternBytes(1500, 3);
-  ASSERT_TRUE(test::WriteBytes(source, bytes));
-  ASSERT_TRUE(test::WriteBytes(destination, test::PatternBytes(5000, 9)));
+  const std::wstring source = folder_ / L"source.bin";
+  const std::wstring destination = folder_ / L"copy.bin";
+  const std::string bytes = testutil::SampleBytes(1500, 3);
+  ASSERT_TRUE(testutil::WriteBytes(source, bytes));
+  ASSERT_TRUE(testutil::WriteBytes(destination, testutil::SampleBytes(5000, 9)));
   HANDLE holder =
       ::CreateFileW(destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(INVALID_HANDLE_VALUE, holder);
   EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
   ::CloseHandle(holder);
-  EXPECT_EQ(bytes, test::ReadBytes(destination));
+  EXPECT_EQ(bytes, testutil::ReadBytes(destination));
 }
 
 // Copying a file onto itself must not empty it on the way.
 TEST_P(FileCopyTest, CopyOntoItselfKeepsTheBytes) {
-  const std::wstring path = folder_.Path(L"same.bin");
-  const std::vector<char> bytes = test::PatternBytes(2500, 5);
-  ASSERT_TRUE(test::WriteBytes(path, bytes));
+  const std::wstring path = folder_ / L"same.bin";
+  const std::string bytes = testutil::SampleBytes(2500, 5);
+  ASSERT_TRUE(testutil::WriteBytes(path, bytes));
   EXPECT_EQ(1, GetParam().copy(path.c_str(), path.c_str()));
-  EXPECT_EQ(bytes, test::ReadBytes(path));
-  const std::wstring otherSpelling = folder_.Path(L".\\SAME.BIN");
+  EXPECT_EQ(bytes, testutil::ReadBytes(path));
+  const std::wstring otherSpelling = folder_ / L".\\SAME.BIN";
   EXPECT_EQ(1, GetParam().copy(path.c_str(), otherSpelling.c_str()));
-  EXPECT_EQ(bytes, test::ReadBytes(path));
+  EXPECT_EQ(bytes, testutil::ReadBytes(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCopies, FileCopyTest,

@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-#include "test_folder.h"
+#include "testsupport/test_files.h"
 
 namespace setup {
 namespace {
@@ -65,7 +65,7 @@ TEST(WorkNamesTest, FirstWorkFilesCountFromOne) {
   if (a.tickText.size() > 4) {
     EXPECT_NE(L'0', a.tickText[0]) << first;
   }
-  EXPECT_FALSE(test::Exists(first));
+  EXPECT_FALSE(testutil::PathExists(first));
   EXPECT_EQ(0, MakeWorkFileName(nullptr));
 }
 
@@ -79,7 +79,7 @@ TEST(WorkNamesTest, WorkFoldersEndInBackslashAndCreateNothing) {
   ASSERT_TRUE(Parse(first, root + L"CC", L"\\", &a)) << first;
   ASSERT_TRUE(Parse(second, root + L"CC", L"\\", &b)) << second;
   EXPECT_EQ(a.number + 1, b.number);  // its own counter, independent of the file names
-  EXPECT_FALSE(test::Exists(first));
+  EXPECT_FALSE(testutil::PathExists(first));
 }
 
 TEST(WorkNamesTest, FolderNameRefusesMissingOrSmallBuffers) {
