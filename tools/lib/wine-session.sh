@@ -6,7 +6,8 @@
 wine_session_start() {
   local build=$1
   export WINEPREFIX=$build/wineprefix WINEARCH=win64
-  export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+  # winemenubuilder would mirror start-menu shortcuts made by the plug-ins onto the host.
+  export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
   local displayfile=$build/xvfb.display
   rm -f "$displayfile"
