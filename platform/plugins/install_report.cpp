@@ -1,6 +1,6 @@
 #include "install_report.h"
 
-#include "journal.h"
+#include "call_journal.h"
 
 #include <shlobj.h>
 #include <win/scoped_handle.h>
@@ -46,7 +46,7 @@ int RecordReport(DWORD result_code, LPCWSTR option, LPCWSTR action, int flag) {
                             L"|flag=" + std::to_wstring(flag) + L"|time=" + time + L"\n";
   win::ScopedHandle file(::CreateFileW((folder + L"pending.txt").c_str(), GENERIC_WRITE, 0,
                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file && WriteAll(file.get(), Utf8(line)) ? 1 : 0;
+  return file && WriteAll(file.get(), journal::Utf8(line)) ? 1 : 0;
 }
 
 int DeliverReport() {

@@ -16,10 +16,4 @@ void JournalCall(const wchar_t* export_name, std::initializer_list<std::wstring>
 // A text argument as the journal writes it.
 std::wstring TextArgument(LPCWSTR text);
 
-// UTF-8 form of `text`, for files the plug-ins write.
-std::string Utf8(const std::wstring& text);
-
-// The current directory; empty when it cannot be read.
-std::wstring CurrentDirectory();
-
 }  // namespace plugins

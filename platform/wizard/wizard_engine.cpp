@@ -3,10 +3,24 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "call_journal.h"
 #include "module.h"
 
 namespace parvel {
+namespace {
+
+// The engine's journal (README.md): one line per call received from the installer and
+// per request sent to it.
+void Journal(const wchar_t* entry, const std::vector<std::wstring>& fields = {}) {
+  journal::Append(L"PARVEL_JOURNAL", entry, fields);
+}
+
+std::wstring Text(LPCWSTR text) { return text ? std::wstring(text) : std::wstring(); }
+
+}  // namespace
 
 WizardEngine::WizardEngine() { LockModule(); }
 
@@ -38,7 +52,8 @@ BOOL STDMETHODCALLTYPE WizardEngine::PreTranslateMessage(MSG* message) {
 }
 
 // The user-interface folder holds nothing this engine needs: its pages are built in code.
-HRESULT STDMETHODCALLTYPE WizardEngine::Initialize(HWND frame, LPCWSTR /*ui_folder*/) {
+HRESULT STDMETHODCALLTYPE WizardEngine::Initialize(HWND frame, LPCWSTR ui_folder) {
+  Journal(L"Initialize", {Text(ui_folder)});
   if (!::IsWindow(frame)) return E_INVALIDARG;
   frame_ = frame;
   return S_OK;
@@ -46,6 +61,7 @@ HRESULT STDMETHODCALLTYPE WizardEngine::Initialize(HWND frame, LPCWSTR /*ui_fold
 
 HRESULT STDMETHODCALLTYPE WizardEngine::Show(HWND frame, LPCWSTR previous_folder,
                                              int setup_type) {
+  Journal(L"Show", {Text(previous_folder), std::to_wstring(setup_type)});
   if (state_ != State::kNew) return E_UNEXPECTED;
   if (::IsWindow(frame)) frame_ = frame;
   if (!frame_) return E_INVALIDARG;
@@ -65,12 +81,18 @@ HRESULT STDMETHODCALLTYPE WizardEngine::Show(HWND frame, LPCWSTR previous_folder
 }
 
 HRESULT STDMETHODCALLTYPE WizardEngine::OnInstallCancelled() {
+  Journal(L"OnInstallCancelled");
   if (state_ == State::kInstalling || state_ == State::kFinished) state_ = State::kEnding;
   window_.SetStatus(L"The installation was cancelled.", false);
   return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE WizardEngine::Close() {
+  Journal(L"Close");
+  return CloseWizard();
+}
+
+HRESULT WizardEngine::CloseWizard() {
   if (state_ == State::kClosed) return S_FALSE;
   window_.Destroy();
   state_ = State::kClosed;
@@ -79,6 +101,7 @@ HRESULT STDMETHODCALLTYPE WizardEngine::Close() {
 }
 
 HRESULT STDMETHODCALLTYPE WizardEngine::SetProgress(int percent) {
+  Journal(L"SetProgress", {std::to_wstring(percent)});
   window_.SetProgress(std::clamp(percent, 0, 100));
   if (percent >= 100 && state_ == State::kInstalling) {
     state_ = State::kFinished;
@@ -89,6 +112,7 @@ HRESULT STDMETHODCALLTYPE WizardEngine::SetProgress(int percent) {
 }
 
 HRESULT STDMETHODCALLTYPE WizardEngine::SetCurrentFile(LPCWSTR file_name, ULONGLONG size) {
+  Journal(L"SetCurrentFile", {Text(file_name), std::to_wstring(size)});
   window_.SetCurrentFile(file_name, size);
   ++files_;
   if (state_ == State::kInstalling && answers_.cancel_after_files > 0 &&
@@ -98,6 +122,7 @@ HRESULT STDMETHODCALLTYPE WizardEngine::SetCurrentFile(LPCWSTR file_name, ULONGL
 }
 
 HRESULT STDMETHODCALLTYPE WizardEngine::GetInstallFolder(LPWSTR buffer, int capacity) {
+  Journal(L"GetInstallFolder", {std::to_wstring(capacity)});
   if (!buffer || capacity <= 0) return E_INVALIDARG;
   const std::wstring& folder = choices_.folder;
   if (folder.size() >= static_cast<size_t>(capacity)) {
@@ -109,13 +134,23 @@ HRESULT STDMETHODCALLTYPE WizardEngine::GetInstallFolder(LPWSTR buffer, int capa
   return S_OK;
 }
 
-BOOL STDMETHODCALLTYPE WizardEngine::IsAutorunSelected() { return choices_.autorun; }
+BOOL STDMETHODCALLTYPE WizardEngine::IsAutorunSelected() {
+  Journal(L"IsAutorunSelected");
+  return choices_.autorun;
+}
 
-BOOL STDMETHODCALLTYPE WizardEngine::IsEntryKind1Selected() { return choices_.entry_kind1; }
+BOOL STDMETHODCALLTYPE WizardEngine::IsEntryKind1Selected() {
+  Journal(L"IsEntryKind1Selected");
+  return choices_.entry_kind1;
+}
 
-BOOL STDMETHODCALLTYPE WizardEngine::IsEntryKind4Selected() { return choices_.entry_kind4; }
+BOOL STDMETHODCALLTYPE WizardEngine::IsEntryKind4Selected() {
+  Journal(L"IsEntryKind4Selected");
+  return choices_.entry_kind4;
+}
 
 HRESULT STDMETHODCALLTYPE WizardEngine::Activate() {
+  Journal(L"Activate");
   window_.Activate();
   return S_OK;
 }
@@ -138,7 +173,7 @@ void WizardEngine::OnCancelRequested() {
     case State::kChoosing:
       // No installation will run, so nobody else ends the program: end it here.
       PostToFrame(setup::WM_SETUP_FINISH, setup::kCloseTypeCancel);
-      Close();
+      CloseWizard();
       break;
     case State::kInstalling:
       // The installer notices the cancel, finishes its procedure and calls Close.
@@ -165,6 +200,11 @@ void WizardEngine::RequestFinish(int close_type) {
 }
 
 void WizardEngine::PostToFrame(UINT message, LPARAM lparam) {
+  // Only the finish request carries a value.
+  if (message == setup::WM_SETUP_FINISH)
+    Journal(L"Sent", {std::to_wstring(message), std::to_wstring(lparam)});
+  else
+    Journal(L"Sent", {std::to_wstring(message)});
   ::PostMessageW(frame_, message, 0, lparam);
 }
 

@@ -61,6 +61,8 @@ class WizardEngine final : public setup::ISetupUIEngine, private WizardWindowEve
   void OnCancelRequested() override;
   void OnFinishRequested(bool start_now) override;
 
+  // Close without the journal line of a call from the installer.
+  HRESULT CloseWizard();
   void RequestFinish(int close_type);
   void PostToFrame(UINT message, LPARAM lparam);
 

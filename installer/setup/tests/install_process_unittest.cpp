@@ -6,6 +6,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,26 @@ std::vector<std::wstring> Calls(const std::vector<std::wstring>& journal, const 
   return calls;
 }
 
+// The wizard's progress, in the order received.
+std::vector<int> Progress(const std::vector<std::wstring>& wizard) {
+  std::vector<int> percents;
+  for (const std::wstring& percent : Calls(wizard, L"SetProgress")) percents.push_back(std::stoi(percent));
+  return percents;
+}
+
+// The course of a run as the wizard saw it: its set-up, requests, cancel notice and close,
+// without progress, files and questions.
+std::vector<std::wstring> Course(const std::vector<std::wstring>& wizard) {
+  std::vector<std::wstring> course;
+  for (const std::wstring& line : wizard) {
+    const std::wstring call = line.substr(0, line.find(L'|'));
+    for (const wchar_t* kept : {L"Initialize", L"Show", L"Sent", L"OnInstallCancelled", L"Close", L"Activate"}) {
+      if (call == kept) course.push_back(line);
+    }
+  }
+  return course;
+}
+
 std::wstring WithoutBackslash(std::wstring folder) {
   if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
   return folder;
@@ -93,6 +114,7 @@ struct Answers {
   int entry4 = 0;
   int cancel_after_files = 0;
   int finish = 0;
+  int start = 1;
 };
 
 class InstallProcessTest : public ::testing::Test {
@@ -101,13 +123,16 @@ class InstallProcessTest : public ::testing::Test {
     ForgetInstallation();
     install_ = temp_ / L"Program Files\\Lumeno\\";
     journal_ = temp_ / L"journal.txt";
+    wizard_journal_ = temp_ / L"wizard_journal.txt";
     client_marker_ = temp_ / L"client_started.txt";
     ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", journal_.c_str());
+    ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", wizard_journal_.c_str());
     ::SetEnvironmentVariableW(L"ZORQ_TEST_CLIENT_MARKER", client_marker_.c_str());
   }
   void TearDown() override {
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", nullptr);
     ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", nullptr);
+    ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", nullptr);
     ForgetInstallation();
   }
 
@@ -162,7 +187,7 @@ class InstallProcessTest : public ::testing::Test {
     const std::string text =
         "[Wizard]\r\nFolder=" + Narrow(install_) + "\r\nAutorun=" + std::to_string(answers.autorun) +
         "\r\nEntry1=" + std::to_string(answers.entry1) + "\r\nEntry4=" + std::to_string(answers.entry4) +
-        "\r\nStart=1\r\nCancelAfterFiles=" + std::to_string(answers.cancel_after_files) +
+        "\r\nStart=" + std::to_string(answers.start) + "\r\nCancelAfterFiles=" + std::to_string(answers.cancel_after_files) +
         "\r\nFinish=" + std::to_string(answers.finish) + "\r\n";
     ASSERT_TRUE(WriteBytes(path, text));
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", path.c_str());
@@ -172,10 +197,12 @@ class InstallProcessTest : public ::testing::Test {
     return std::string(text.begin(), text.end());  // the test's paths are ASCII
   }
 
-  // Runs `image` to its end and answers its exit code; the journal of the run in journal().
+  // Runs `image` to its end and answers its exit code; the journals of the run in Journal()
+  // and WizardJournal().
   DWORD Run(const std::wstring& image) {
     if (HasFailure()) return 0xFFFFFFFF;  // the image or its answers could not be made
     ::DeleteFileW(journal_.c_str());
+    ::DeleteFileW(wizard_journal_.c_str());
     ChildProcess installer(image, L"");
     EXPECT_TRUE(installer.started());
     DWORD code = 0xFFFFFFFF;
@@ -183,9 +210,11 @@ class InstallProcessTest : public ::testing::Test {
     return code;
   }
 
-  std::vector<std::wstring> Journal() const {
+  std::vector<std::wstring> Journal() const { return Lines(journal_); }
+  std::vector<std::wstring> WizardJournal() const { return Lines(wizard_journal_); }
+  static std::vector<std::wstring> Lines(const std::wstring& path) {
     std::vector<std::wstring> lines;
-    for (const std::string& line : ReadLines(journal_)) lines.push_back(Utf16(line));
+    for (const std::string& line : ReadLines(path)) lines.push_back(Utf16(line));
     return lines;
   }
 
@@ -206,6 +235,7 @@ class InstallProcessTest : public ::testing::Test {
   TempFolder temp_;
   std::wstring install_;
   std::wstring journal_;
+  std::wstring wizard_journal_;
   std::wstring client_marker_;
 };
 
@@ -237,6 +267,32 @@ TEST_F(InstallProcessTest, FirstInstallationCopiesRegistersAndStartsTheClient) {
   EXPECT_EQ((std::vector<std::wstring>{L"0x00000000||run|0" + in_staging}),
             Calls(journal, L"InstallReport"));
   EXPECT_EQ(1u, Calls(journal, L"PostInstallReport").size());
+
+  const std::vector<std::wstring> wizard = WizardJournal();
+  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
+                                       L"Sent|1315", L"Sent|1317|1", L"Close", L"Sent|1319"}),
+            Course(wizard));
+  // One file line per extracted file, with its name (no folder) and its stored size;
+  // 0..90 over the extraction, then 95, 98 and 100.
+  std::vector<std::wstring> expected_files;
+  for (const auto& file : InstalledFiles(ClientFiles()))
+    expected_files.push_back(file.first.substr(file.first.find_last_of(L'\\') + 1));
+  std::vector<std::wstring> files;
+  for (const std::wstring& call : Calls(wizard, L"SetCurrentFile")) {
+    const size_t bar = call.find(L'|');
+    files.push_back(call.substr(0, bar));
+    EXPECT_LT(0, std::stoi(call.substr(bar + 1))) << call;
+  }
+  std::sort(expected_files.begin(), expected_files.end());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(expected_files, files);
+  const std::vector<int> progress = Progress(wizard);
+  ASSERT_EQ(files.size() + 3, progress.size());
+  const std::vector<int> extraction(progress.begin(), progress.end() - 3);
+  EXPECT_TRUE(std::is_sorted(extraction.begin(), extraction.end()));
+  EXPECT_LE(0, extraction.front());
+  EXPECT_EQ(90, extraction.back());
+  EXPECT_EQ((std::vector<int>{95, 98, 100}), std::vector<int>(progress.end() - 3, progress.end()));
 }
 
 TEST_F(InstallProcessTest, OverAnEarlierInstallationTheCatalogSaysWhatGoes) {
@@ -315,6 +371,47 @@ TEST_F(InstallProcessTest, CancelDuringExtractionCopiesAndRegistersNothing) {
   ASSERT_EQ(1u, reports.size());
   EXPECT_EQ(0u, reports[0].rfind(L"0xC0000005||close|0|", 0)) << reports[0];
   EXPECT_FALSE(PathExists(client_marker_));
+
+  // The cancel follows the first file: the extraction goes on without progress, then 95
+  // and 100 but no 98, the cancel notice and the close.
+  const std::vector<std::wstring> wizard = WizardJournal();
+  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
+                                       L"Sent|1315", L"Sent|1317|2", L"OnInstallCancelled", L"Close",
+                                       L"Sent|1319"}),
+            Course(wizard));
+  EXPECT_EQ(1u, Calls(wizard, L"SetCurrentFile").size());
+  const std::vector<int> progress = Progress(wizard);
+  ASSERT_EQ(3u, progress.size());
+  EXPECT_LE(progress[0], 90);
+  EXPECT_EQ(95, progress[1]);
+  EXPECT_EQ(100, progress[2]);
+}
+
+// A second installer started during a run hands over to the first, whose wizard is
+// brought forward (twice: by the shared-section step and by the final activate command);
+// the wizard is then cancelled before anything was installed.
+TEST_F(InstallProcessTest, SecondInstallerActivatesTheRunningWizard) {
+  const std::wstring image = MakeInstaller(L"active", ClientFiles());
+  Answers waiting;
+  waiting.start = 0;
+  Answer(waiting);
+  ASSERT_FALSE(HasFailure());
+  ChildProcess first(image, L"");
+  const HWND wizard = WaitForShownWindow(first, L"Lumeno Setup", nullptr);
+  ASSERT_NE(nullptr, wizard);
+
+  ChildProcess second(image, L"");
+  DWORD code = 0xFFFFFFFF;
+  EXPECT_TRUE(second.WaitForExit(kRunBoundMs, &code));
+  EXPECT_EQ(0u, code);
+  ::PostMessageW(wizard, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(first.WaitForExit(kRunBoundMs, &code));
+  EXPECT_EQ(0u, code);
+
+  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
+                                       L"Activate", L"Activate", L"Sent|1317|2", L"Sent|1319"}),
+            Course(WizardJournal()));
+  EXPECT_FALSE(PathExists(install_));
 }
 
 TEST_F(InstallProcessTest, StagingFolderInUseMovesToTheNextNumber) {

@@ -33,6 +33,17 @@ const Request kInstall = {setup::WM_SETUP_INSTALL, 0};
 const Request kQuit = {setup::WM_SETUP_QUIT, 0};
 Request FinishWith(LPARAM close_type) { return {setup::WM_SETUP_FINISH, close_type}; }
 
+std::string Utf8(const std::wstring& text) {
+  std::string utf8(static_cast<size_t>(::WideCharToMultiByte(
+                       CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                       nullptr, nullptr)),
+                   '\0');
+  if (!utf8.empty())
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0],
+                          static_cast<int>(utf8.size()), nullptr, nullptr);
+  return utf8;
+}
+
 std::wstring ExeFolder() {
   wchar_t path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -75,6 +86,27 @@ class TestFrame {
   std::vector<Request> requests_;
 };
 
+std::wstring TempPath(const wchar_t* stem) {
+  wchar_t temp[MAX_PATH];
+  ::GetTempPathW(MAX_PATH, temp);
+  return std::wstring(temp) + stem + std::to_wstring(::GetCurrentProcessId());
+}
+
+// The lines of a UTF-8 file, without their line ends.
+std::vector<std::string> ReadLines(const std::wstring& path) {
+  win::ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string bytes;
+  char buffer[4096];
+  DWORD read = 0;
+  while (file && ::ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
+    bytes.append(buffer, read);
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(bytes.substr(start, end - start));
+  return lines;
+}
+
 BOOL CALLBACK FindWizard(HWND hwnd, LPARAM found) {
   wchar_t title[64] = {};
   ::GetWindowTextW(hwnd, title, 64);
@@ -87,6 +119,8 @@ class WizardEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", nullptr);
+    ::DeleteFileW(journal_file_.c_str());
+    ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", journal_file_.c_str());
     module_.reset(::LoadLibraryW((ExeFolder() + L"Parvel.dll").c_str()));
     ASSERT_TRUE(module_.valid());
     get_class_object_ = reinterpret_cast<decltype(&DllGetClassObject)>(
@@ -106,18 +140,21 @@ class WizardEngineTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Released before the last requests are drained, so the loop no longer offers them to it.
     if (engine_) engine_->Release();
+    engine_ = nullptr;
     Drain();
     if (!answer_file_.empty()) ::DeleteFileW(answer_file_.c_str());
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", nullptr);
+    ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", nullptr);
+    ::DeleteFileW(journal_file_.c_str());
   }
 
   // Writes the answer file (ASCII) and names it in PARVEL_ANSWERS.
   void UseAnswers(const std::string& text) {
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
-    answer_file_ = std::wstring(temp) + L"parvel_answers_" +
-                   std::to_wstring(::GetCurrentProcessId()) + L".ini";
+    answer_file_ = TempPath(L"parvel_answers_") + L".ini";
     win::ScopedHandle file(::CreateFileW(answer_file_.c_str(), GENERIC_WRITE, 0, nullptr,
                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.valid());
@@ -185,6 +222,7 @@ class WizardEngineTest : public ::testing::Test {
   TestFrame frame_;
   ISetupUIEngine* engine_ = nullptr;
   std::wstring answer_file_;
+  const std::wstring journal_file_ = TempPath(L"parvel_journal_") + L".txt";
 };
 
 class UnattendedFinishTest : public WizardEngineTest,
@@ -331,6 +369,28 @@ TEST_F(WizardEngineTest, CancelBeforeInstallingEndsTheProgramWithoutClose) {
   EXPECT_EQ(frame_.requests()[0], FinishWith(setup::kCloseTypeCancel));
   EXPECT_EQ(frame_.requests()[1], kQuit);
   EXPECT_EQ(Wizard(), nullptr);
+  // The wizard closes itself here: no Close call is journalled.
+  EXPECT_EQ(ReadLines(journal_file_),
+            (std::vector<std::string>{"Initialize|" + Utf8(ExeFolder()), "Show||0", "Sent|1317|2",
+                                      "Sent|1319"}));
+}
+
+TEST_F(WizardEngineTest, JournalRecordsEachCallAndRequestInOrder) {
+  UseAnswers("[Wizard]\r\nStart=1\r\nFinish=1\r\n");
+  ASSERT_EQ(engine_->Show(frame_.hwnd(), L"D:\\Earlier\\", setup::kSetupTypeUpgrade), S_OK);
+  engine_->SetCurrentFile(L"\u8bfe.dat", 300);
+  engine_->SetProgress(90);
+  engine_->IsAutorunSelected();
+  InstallFolder();
+  engine_->Activate();
+  engine_->SetProgress(100);
+  engine_->Close();
+  EXPECT_EQ(ReadLines(journal_file_),
+            (std::vector<std::string>{"Initialize|" + Utf8(ExeFolder()), "Show|D:\\Earlier\\|2",
+                                      "Sent|1315", "SetCurrentFile|\xe8\xaf\xbe.dat|300",
+                                      "SetProgress|90", "IsAutorunSelected",
+                                      "GetInstallFolder|260", "Activate", "SetProgress|100",
+                                      "Sent|1317|1", "Close", "Sent|1319"}));
 }
 
 TEST_F(WizardEngineTest, ActivateRestoresAMinimisedWizard) {
