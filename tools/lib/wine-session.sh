@@ -35,6 +35,31 @@ wine_session_start() {
   fi
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1
+  wine_session_start_desktop
+}
+
+# The desktop process starts with the first window and inherits the standard handles of
+# the program that made it. Started inside ctest, it would hold that test's output pipe
+# open until the last window of any test closes, and ctest would wait for it. Starting it
+# here, detached, keeps it out of every test.
+wine_session_start_desktop() {
+  wine explorer.exe /desktop >/dev/null 2>&1 </dev/null &
+  local waited=0
+  until wine_session_desktop_running; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ $waited -gt 300 ]; then echo "wine-session: the desktop did not start" >&2; return 1; fi
+  done
+}
+
+wine_session_desktop_running() {
+  local pid
+  for pid in $(pgrep -f 'explorer.exe /desktop'); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+      return 0
+    fi
+  done
+  return 1
 }
 
 # Wine's own fonts (Tahoma, Marlett) and a CJK font linked behind the UI fonts, so
