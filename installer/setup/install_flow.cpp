@@ -12,6 +12,7 @@
 #include "payload/resources/payload_paths.h"
 #include "payload/workfiles/file_system.h"
 #include "payload/workfiles/file_tree.h"
+#include "payload/workfiles/path_text.h"
 #include "payload/workfiles/work_names.h"
 #include "setup/current_directory.h"
 #include "setup/install_mediator.h"
@@ -29,13 +30,12 @@ constexpr int kProgressAfterRemoval = 95;
 constexpr int kProgressAfterCopy = 98;
 constexpr int kProgressDone = 100;
 
-int Length(const wchar_t* text) { return static_cast<int>(::wcsnlen(text, kMaxPathChars)); }
 
 // The client's files from the running image into the staging folder; every file is
 // reported to `sink`. The outcome is not looked at: the steps after it run regardless.
 void RestorePayload(const wchar_t* staging, CCInstallBuilderEventNotify* sink) {
   const CSetupPaths& paths = CSetupPaths::Instance();
-  CreateFolderChain(staging, Length(staging));
+  CreateFolderChain(staging, PathLength(staging));
   wchar_t self[kMaxPathChars];
   wchar_t seven_zip[kMaxPathChars];
   PayloadPaths payload;
@@ -58,12 +58,12 @@ void CInstallMediator::Install() {
 
   wchar_t previous[kMaxPathChars] = {};
   ReadInstallSource(previous, kMaxPathChars);
-  StopRunningPrograms(previous, Length(previous));
+  StopRunningPrograms(previous, PathLength(previous));
 
   wchar_t staging[kMaxPathChars];
   if (!CSetupPaths::Instance().PrepareStagingFolder(staging, kMaxPathChars)) return;
   RestorePayload(staging, this);
-  StopRunningPrograms(staging, Length(staging));
+  StopRunningPrograms(staging, PathLength(staging));
 
   if (*previous) {
     // The staging folder holds the plug-ins of the version being installed.
@@ -72,7 +72,7 @@ void CInstallMediator::Install() {
       DestroyEntries(previous, kind);
     }
   }
-  if (IsMarkedInstalled()) RemovePreviousInstallation(previous, Length(previous), this);
+  if (IsMarkedInstalled()) RemovePreviousInstallation(previous, PathLength(previous), this);
   m_pEngine->SetProgress(kProgressAfterRemoval);
 
   if (!m_bCancelled) {
@@ -93,7 +93,7 @@ void CInstallMediator::Install() {
       RegisterUrlProtocol(install);
       RegisterInstallation(install);
     }
-    ReinstallCaptureDevice(staging, Length(staging));
+    ReinstallCaptureDevice(staging, PathLength(staging));
   }
   m_pEngine->SetProgress(kProgressDone);
   if (m_bCancelled) {

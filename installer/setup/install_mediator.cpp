@@ -20,7 +20,6 @@ namespace {
 
 constexpr DWORD kCancelledResultCode = 0xC0000005;
 
-int Length(const wchar_t* text) { return static_cast<int>(::wcsnlen(text, kMaxPathChars)); }
 
 // Brings the user-interface folder up to the image's "UIENGINE" payload. Its outcome is
 // not looked at: a folder restored by an earlier run serves as well.
@@ -100,11 +99,11 @@ void CInstallMediator::Finish(int close_type) {
   const bool autorun = m_pEngine->IsAutorunSelected() != FALSE;
   const bool start_client = m_nCloseType == kCloseTypeStartClient;
   if (!m_bCancelled) {
-    SendInstallReport(staging, Length(staging), 0, autorun, start_client);
+    SendInstallReport(staging, PathLength(staging), 0, autorun, start_client);
     m_pEngine->Close();
   } else {
     // The installation calls Close itself once it notices the cancel.
-    SendInstallReport(staging, Length(staging), kCancelledResultCode, autorun, start_client);
+    SendInstallReport(staging, PathLength(staging), kCancelledResultCode, autorun, start_client);
   }
 }
 

@@ -20,8 +20,6 @@
 namespace setup {
 namespace {
 
-int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
-
 std::uint64_t SizeOf(const WIN32_FIND_DATAW& data) {
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
@@ -43,13 +41,13 @@ CatalogRecords LoadCatalog() {
       !paths.GetSevenZipPath(seven_zip, kMaxPathChars)) {
     return records;
   }
-  CreateFolderChain(work, Length(work));
+  CreateFolderChain(work, PathLength(work));
   PayloadPaths payload;
   if (MakePayloadPaths(work, image, seven_zip, nullptr, &payload) &&
       ExtractCatalogPayload(payload) && !ReadUninstallCatalog(work, &records)) {
     records.clear();  // a cut catalog would leave files behind; the folder is emptied instead
   }
-  DeleteFolderContents(work, Length(work), nullptr);
+  DeleteFolderContents(work, PathLength(work), nullptr);
   RemoveFolder(work);
   return records;
 }
@@ -88,7 +86,7 @@ void RemoveByCatalog(const PathBuffer& folder, const CatalogRecords& records,
         std::wcscmp(parent, folder.c_str()) == 0) {
       continue;
     }
-    DeleteFolderContents(parent, Length(parent), nullptr);
+    DeleteFolderContents(parent, PathLength(parent), nullptr);
     RemoveFolder(parent);
   }
 }

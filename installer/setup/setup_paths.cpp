@@ -10,6 +10,7 @@
 
 #include "payload/workfiles/file_system.h"
 #include "payload/workfiles/file_tree.h"
+#include "payload/workfiles/path_text.h"
 #include "setup/pump_observers.h"
 #include "setup/setup_profile.h"
 
@@ -24,7 +25,6 @@ constexpr int kStagingCandidates = 100;  // "PreInst", then "PreInst1" to "PreIn
 
 bool Usable(const wchar_t* out, int capacity) { return out != nullptr && capacity > 0; }
 
-int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
 
 // Copies `text` into `out` when it fits with its terminator.
 int CopyOut(const wchar_t* text, wchar_t* out, int capacity) {
@@ -65,7 +65,7 @@ int CSetupPaths::GetSetupFolder(wchar_t* out, int capacity) const {
     out[0] = L'\0';
     return 0;
   }
-  return CreateFolderChain(out, Length(out));
+  return CreateFolderChain(out, PathLength(out));
 }
 
 int CSetupPaths::GetUIEngineFolder(wchar_t* out, int capacity) const {
@@ -73,7 +73,7 @@ int CSetupPaths::GetUIEngineFolder(wchar_t* out, int capacity) const {
   wchar_t folder[kMaxPathChars];
   if (!Format(folder, kMaxPathChars, L"%ls%ls\\", out, kUIEngineFolderName)) return 0;
   if (!CopyOut(folder, out, capacity)) return 0;
-  return CreateFolderChain(out, Length(out));
+  return CreateFolderChain(out, PathLength(out));
 }
 
 int CSetupPaths::GetSevenZipPath(wchar_t* out, int capacity) const {
@@ -98,7 +98,7 @@ int CSetupPaths::GetUninstallerImage(wchar_t* out, int capacity) const {
   wchar_t image[kMaxPathChars];
   if (::PathAddBackslashW(folder) &&
       JoinFolderAndName(folder, CSetupProfile::kUninstallerExe, image, kMaxPathChars) &&
-      FileExists(image, Length(image))) {
+      FileExists(image, PathLength(image))) {
     return CopyOut(image, out, capacity);
   }
   return CopyOut(self, out, capacity);
@@ -115,17 +115,17 @@ int CSetupPaths::PrepareStagingFolder(wchar_t* out, int capacity) {
   }
 
   wchar_t chosen[kMaxPathChars] = {};
-  if (!FolderExists(base, Length(base))) {
-    if (!CreateFolderChain(base, Length(base))) return 0;
+  if (!FolderExists(base, PathLength(base))) {
+    if (!CreateFolderChain(base, PathLength(base))) return 0;
     std::wmemcpy(chosen, base, kMaxPathChars);
   } else {
     wchar_t candidate[kMaxPathChars];
     std::wmemcpy(candidate, base, kMaxPathChars);
     for (int n = 0;;) {
-      DeleteFolderContents(candidate, Length(candidate), PumpOnDelete);
+      DeleteFolderContents(candidate, PathLength(candidate), PumpOnDelete);
       RemoveFolder(candidate);
-      if (!FolderExists(candidate, Length(candidate))) {
-        if (!CreateFolderChain(candidate, Length(candidate))) return 0;
+      if (!FolderExists(candidate, PathLength(candidate))) {
+        if (!CreateFolderChain(candidate, PathLength(candidate))) return 0;
         std::wmemcpy(chosen, candidate, kMaxPathChars);
         break;
       }

@@ -69,7 +69,7 @@ int ReadUninstallCatalog(const wchar_t* folder, CatalogRecords* records) {
   PathBuffer path;
   if (!CatalogPath(folder, &path) ||
       !FileExists(path.c_str(), static_cast<int>(path.length())) ||
-      !FolderExists(folder, static_cast<int>(::wcsnlen(folder, kMaxPathChars)))) {
+      !FolderExists(folder, PathLength(folder))) {
     return 0;
   }
   return ReadCatalogFile(path.c_str(), records);

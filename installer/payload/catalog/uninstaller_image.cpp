@@ -6,12 +6,13 @@
 #include "payload/combined/scoped_work_path.h"
 #include "payload/resources/payload_pack.h"
 #include "payload/workfiles/file_system.h"
+#include "payload/workfiles/path_text.h"
 
 namespace setup {
 
 int PackUninstallCatalog(const PayloadPaths& paths) {
-  if (!FolderExists(paths.folder, static_cast<int>(::wcsnlen(paths.folder, kMaxPathChars))) ||
-      !FileExists(paths.image, static_cast<int>(::wcsnlen(paths.image, kMaxPathChars)))) {
+  if (!FolderExists(paths.folder, PathLength(paths.folder)) ||
+      !FileExists(paths.image, PathLength(paths.image))) {
     return 0;
   }
   ScopedWorkFolder catalogFolder;

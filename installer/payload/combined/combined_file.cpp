@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::uint64_t kMaxPayloadSize = 0xFFFFFFFFu;
 
-int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
 
 bool IsKnownMethod(int method) { return method == kMethodZlib || method == kMethodSevenZip; }
 
@@ -67,7 +66,7 @@ void CCombinedFile::SetPayloadPassword(const wchar_t* password, bool encryptHead
 }
 
 int CCombinedFile::IsCombinedFile() {
-  file_ = OpenForRead(path_, Length(path_));
+  file_ = OpenForRead(path_, PathLength(path_));
   if (!file_) return 0;
   LARGE_INTEGER start = {};
   LARGE_INTEGER beforeEnd;
@@ -80,7 +79,7 @@ int CCombinedFile::IsCombinedFile() {
 
 int CCombinedFile::ReadHead(void* buffer, int count) {
   if (!buffer || count <= 0) return 0;
-  file_ = OpenForRead(path_, Length(path_));
+  file_ = OpenForRead(path_, PathLength(path_));
   const bool read = file_ && ReadExactlyAt(file_.get(), 0, buffer, static_cast<std::size_t>(count));
   file_.reset();
   return read ? count : 0;
@@ -91,7 +90,7 @@ bool CCombinedFile::WritePayloadFile(HANDLE index, const wchar_t* root, int meth
   ListedFiles files;
   if (!ListFilesRecursive(root, &files, nullptr)) return false;
   ScopedWorkFile dataPath;
-  win::ScopedHandle data = OpenForWrite(dataPath.path(), Length(dataPath.path()));
+  win::ScopedHandle data = OpenForWrite(dataPath.path(), PathLength(dataPath.path()));
   if (!data) return false;
 
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -123,13 +122,13 @@ int CCombinedFile::CombineFolder(const wchar_t* folder, int maxChars, int method
 
   ScopedWorkFile indexPath;
   {
-    win::ScopedHandle index = OpenForWrite(indexPath.path(), Length(indexPath.path()));
+    win::ScopedHandle index = OpenForWrite(indexPath.path(), PathLength(indexPath.path()));
     if (!index || !WritePayloadFile(index.get(), root.c_str(), method)) return 0;
   }
   if (storage_ && !storage_->Open()) return 0;
 
   // Written anew: bytes of an earlier file at this path would end up inside the payload.
-  file_ = OpenForWrite(path_, Length(path_));
+  file_ = OpenForWrite(path_, PathLength(path_));
   if (!file_ || !::SetEndOfFile(file_.get())) return 0;
   const CombinedHeader header = {packed_, entryCount_, extraCapacity_};
   if (!WriteAll(file_.get(), kCombinedHeadMarker, kCombinedMarkerSize) ||
@@ -163,7 +162,7 @@ int CCombinedFile::CombineFolder(const wchar_t* folder, int maxChars, int method
 bool CCombinedFile::ReadPayload(int method, unsigned char** extraOut, std::uint32_t* extraSizeOut,
                                 std::vector<unsigned char>* payload) {
   payload->clear();
-  file_ = OpenForRead(path_, Length(path_));
+  file_ = OpenForRead(path_, PathLength(path_));
   LARGE_INTEGER fileSize;
   CombinedHeader header;
   if (!file_ || !::GetFileSizeEx(file_.get(), &fileSize) ||
@@ -245,7 +244,7 @@ bool CCombinedFile::RestoreEntry(int method, const CombinedEntry& entry,
   {
     // Created (with its folders) and emptied first: an entry whose content cannot be had
     // still leaves an empty file rather than an older one.
-    win::ScopedHandle created = OpenForWrite(destination, Length(destination));
+    win::ScopedHandle created = OpenForWrite(destination, PathLength(destination));
     if (!created || !::SetEndOfFile(created.get())) return false;
   }
   wchar_t name[kEntryNameChars];

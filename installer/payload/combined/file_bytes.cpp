@@ -4,6 +4,7 @@
 
 #include "payload/workfiles/file_copy.h"
 #include "payload/workfiles/file_system.h"
+#include "payload/workfiles/path_text.h"
 #include "payload/workfiles/work_names.h"
 #include "win/scoped_handle.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr DWORD kCopyChunk = 1 << 20;
 
-int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
 
 win::ScopedHandle OpenExistingForRead(const wchar_t* path) {
   return win::ScopedHandle(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -65,7 +65,7 @@ bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>* bytes) {
 
 bool WriteWholeFile(const wchar_t* path, const void* data, std::size_t size) {
   if (!path) return false;
-  win::ScopedHandle file = OpenForWrite(path, Length(path));
+  win::ScopedHandle file = OpenForWrite(path, PathLength(path));
   return file && WriteAll(file.get(), data, size) && ::SetEndOfFile(file.get());
 }
 

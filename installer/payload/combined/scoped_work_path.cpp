@@ -5,14 +5,9 @@
 #include "fsprim/force_delete.h"
 #include "payload/workfiles/file_system.h"
 #include "payload/workfiles/file_tree.h"
+#include "payload/workfiles/path_text.h"
 
 namespace setup {
-namespace {
-
-int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
-
-}  // namespace
-
 ScopedWorkFile::ScopedWorkFile(const wchar_t* suffix) {
   wchar_t name[kMaxPathChars];
   if (!MakeWorkFileName(name)) return;
@@ -33,15 +28,15 @@ ScopedWorkFolder::~ScopedWorkFolder() {
   if (valid()) RemoveFolderTree(path_);
 }
 
-bool ScopedWorkFolder::Create() { return valid() && CreateFolderChain(path_, Length(path_)); }
+bool ScopedWorkFolder::Create() { return valid() && CreateFolderChain(path_, PathLength(path_)); }
 
 void RemoveFolderTree(const wchar_t* folder) {
-  if (!FolderExists(folder, Length(folder))) return;
+  if (!FolderExists(folder, PathLength(folder))) return;
   // Restored files keep their attributes; folder emptying alone leaves read-only ones.
   ListedFiles files;
   ListFilesRecursive(folder, &files, nullptr);
   for (const ListedFile& file : files) ForceDeleteFile(file.path);
-  DeleteFolderContents(folder, Length(folder), nullptr);
+  DeleteFolderContents(folder, PathLength(folder), nullptr);
   RemoveFolder(folder);
 }
 

@@ -9,11 +9,10 @@
 #include "payload/resources/image_resource.h"
 #include "payload/storage/combined_storage.h"
 #include "payload/workfiles/file_system.h"
+#include "payload/workfiles/path_text.h"
 
 namespace setup {
 namespace {
-
-int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
 
 void ForwardToSink(std::uint32_t, const wchar_t* path, std::uint32_t storedSize,
                    std::uint32_t dataSize, void* context) {
@@ -22,8 +21,8 @@ void ForwardToSink(std::uint32_t, const wchar_t* path, std::uint32_t storedSize,
 
 int ExtractPayload(const PayloadPaths& paths, const wchar_t* type, int identifier, int method,
                    CCInstallBuilderEventNotify* sink) {
-  if (!FolderExists(paths.folder, Length(paths.folder)) ||
-      !FileExists(paths.image, Length(paths.image))) {
+  if (!FolderExists(paths.folder, PathLength(paths.folder)) ||
+      !FileExists(paths.image, PathLength(paths.image))) {
     return 0;
   }
   ScopedWorkFile imageCopy(L".exe");

@@ -10,16 +10,15 @@
 #include "payload/sevenzip/sevenzip_archive.h"
 #include "payload/storage/combined_storage.h"
 #include "payload/workfiles/file_system.h"
+#include "payload/workfiles/path_text.h"
 
 namespace setup {
 namespace {
 
-int Length(const wchar_t* path) { return static_cast<int>(::wcsnlen(path, kMaxPathChars)); }
-
 int PackPayload(const PayloadPaths& paths, const wchar_t* type, int identifier, int method,
                 bool encryptPayload) {
-  if (!FolderExists(paths.folder, Length(paths.folder)) ||
-      !FileExists(paths.image, Length(paths.image))) {
+  if (!FolderExists(paths.folder, PathLength(paths.folder)) ||
+      !FileExists(paths.image, PathLength(paths.image))) {
     return 0;
   }
   ScopedWorkFile imageCopy(L".exe");

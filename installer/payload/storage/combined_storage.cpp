@@ -14,16 +14,12 @@
 namespace setup {
 namespace {
 
-int Length(const wchar_t* path) {
-  return static_cast<int>(std::wcslen(path));
-}
-
 void CopyPath(wchar_t* out, const wchar_t* path) {
   ::lstrcpynW(out, path ? path : L"", kMaxPathChars);
 }
 
 bool ReadWholeFile(const wchar_t* path, std::string* bytes) {
-  win::ScopedHandle file = OpenForRead(path, Length(path));
+  win::ScopedHandle file = OpenForRead(path, PathLength(path));
   if (!file) return false;
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
@@ -54,7 +50,7 @@ CCombinedStorage::~CCombinedStorage() {
     ListedFiles staged;
     ListFilesRecursive(stagingFolder_, &staged, nullptr);
     for (const ListedFile& file : staged) ForceDeleteFile(file.path);
-    DeleteFolderContents(stagingFolder_, Length(stagingFolder_), nullptr);
+    DeleteFolderContents(stagingFolder_, PathLength(stagingFolder_), nullptr);
     RemoveFolder(stagingFolder_);
   }
   if (workArchivePath_[0]) DeleteFileIfPresent(workArchivePath_);
@@ -65,12 +61,12 @@ int CCombinedStorage::Open() {
   MakeWorkFileName(workArchivePath_);
   MakeWorkFolderName(stagingFolder_, kMaxPathChars);
 
-  if (FileExists(storePath_, Length(storePath_))) {
+  if (FileExists(storePath_, PathLength(storePath_))) {
     std::string store;
     if (!ReadWholeFile(storePath_, &store)) return 0;
     // A store too short to hold the marker opens without an archive.
     if (store.size() >= static_cast<std::size_t>(kStoreMarkerSize)) {
-      win::ScopedHandle work = OpenForWrite(workArchivePath_, Length(workArchivePath_));
+      win::ScopedHandle work = OpenForWrite(workArchivePath_, PathLength(workArchivePath_));
       if (!work) return 0;
       if (!WriteAll(work.get(), store.data() + kStoreMarkerSize, store.size() - kStoreMarkerSize) ||
           !::SetEndOfFile(work.get())) {
@@ -80,7 +76,7 @@ int CCombinedStorage::Open() {
       }
     }
   } else {
-    win::ScopedHandle created = OpenForWrite(storePath_, Length(storePath_));
+    win::ScopedHandle created = OpenForWrite(storePath_, PathLength(storePath_));
     if (!created || !WriteAll(created.get(), kStoreMarker, kStoreMarkerSize)) return 0;
   }
 
@@ -112,11 +108,11 @@ int CCombinedStorage::Commit() {
   // machine that never held a work file the folder itself is missing.
   wchar_t workFolder[kMaxPathChars] = {};
   FolderPart(workArchivePath_, workFolder);
-  CreateFolderChain(workFolder, Length(workFolder));
+  CreateFolderChain(workFolder, PathLength(workFolder));
   if (archive_->CommitItems() != 0) return 0;
   std::string archiveBytes;
   if (!ReadWholeFile(workArchivePath_, &archiveBytes)) return 0;
-  win::ScopedHandle store = OpenForWrite(storePath_, Length(storePath_));
+  win::ScopedHandle store = OpenForWrite(storePath_, PathLength(storePath_));
   if (!store) return 0;
   LARGE_INTEGER afterMarker;
   afterMarker.QuadPart = kStoreMarkerSize;

@@ -16,10 +16,6 @@ namespace {
 
 constexpr DWORD kChunkBytes = 1024;
 
-int PathLength(const wchar_t* path) {
-  return static_cast<int>(::wcsnlen(path, kMaxPathChars));
-}
-
 bool FileIdentity(const wchar_t* path, BY_HANDLE_FILE_INFORMATION* identity) {
   win::ScopedHandle file(::CreateFileW(path, FILE_READ_ATTRIBUTES,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

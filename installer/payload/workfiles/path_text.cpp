@@ -11,6 +11,10 @@
 
 namespace setup {
 
+int PathLength(const wchar_t* path) {
+  return static_cast<int>(::wcsnlen(path, kMaxPathChars));
+}
+
 int AddTrailingBackslash(wchar_t* path, int capacity) {
   if (path == nullptr || capacity <= 0) return 0;
   const size_t length = ::wcsnlen(path, static_cast<size_t>(capacity));

@@ -3,6 +3,10 @@
 
 namespace setup {
 
+// The length of a path held in a kMaxPathChars buffer (not counted past it), as the
+// length arguments of the file-system helpers take it.
+int PathLength(const wchar_t* path);
+
 // Appends "\" when the path ends in neither "\" nor "/" and its length is below
 // capacity - 1. 1 when the path ends in a separator afterwards.
 int AddTrailingBackslash(wchar_t* path, int capacity);
