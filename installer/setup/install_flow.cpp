@@ -30,7 +30,6 @@ constexpr int kProgressAfterRemoval = 95;
 constexpr int kProgressAfterCopy = 98;
 constexpr int kProgressDone = 100;
 
-
 // The client's files from the running image into the staging folder; every file is
 // reported to `sink`. The outcome is not looked at: the steps after it run regardless.
 void RestorePayload(const wchar_t* staging, CCInstallBuilderEventNotify* sink) {

@@ -20,7 +20,6 @@ namespace {
 
 constexpr DWORD kCancelledResultCode = 0xC0000005;
 
-
 // Brings the user-interface folder up to the image's "UIENGINE" payload. Its outcome is
 // not looked at: a folder restored by an earlier run serves as well.
 void RestoreUIEngineFolder() {

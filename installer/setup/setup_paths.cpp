@@ -25,7 +25,6 @@ constexpr int kStagingCandidates = 100;  // "PreInst", then "PreInst1" to "PreIn
 
 bool Usable(const wchar_t* out, int capacity) { return out != nullptr && capacity > 0; }
 
-
 // Copies `text` into `out` when it fits with its terminator.
 int CopyOut(const wchar_t* text, wchar_t* out, int capacity) {
   const size_t length = std::wcslen(text);

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::uint64_t kMaxPayloadSize = 0xFFFFFFFFu;
 
-
 bool IsKnownMethod(int method) { return method == kMethodZlib || method == kMethodSevenZip; }
 
 // A marker read into a zero-filled buffer one character longer than the marker, so a

@@ -13,7 +13,6 @@ namespace {
 
 constexpr DWORD kCopyChunk = 1 << 20;
 
-
 win::ScopedHandle OpenExistingForRead(const wchar_t* path) {
   return win::ScopedHandle(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -44,6 +44,5 @@ std::uint64_t FileTimeValue(const FILETIME& time);
 // Last-write time of a file, or zero.
 std::uint64_t LastWriteTime(const std::wstring& path);
 
-
 }  // namespace testutil
 }  // namespace setup
