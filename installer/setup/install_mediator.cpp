@@ -39,13 +39,7 @@ void RestoreUIEngineFolder() {
 
 CInstallMediator::CInstallMediator(int setup_type) : m_nSetupType(setup_type) {}
 
-CInstallMediator::~CInstallMediator() {
-  if (m_pEngine) {
-    m_pEngine->Release();
-    m_pEngine = nullptr;
-  }
-  // m_module goes next: it drops its own reference and frees the library.
-}
+CInstallMediator::~CInstallMediator() = default;
 
 int CInstallMediator::PrepareWorkDir() {
   wchar_t folder[kMaxPathChars];
@@ -61,11 +55,9 @@ HRESULT CInstallMediator::LoadUIEngine(HWND frame) {
   wchar_t folder[kMaxPathChars];
   if (CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) m_module.Load(folder);
 
-  ISetupUIEngine* engine = nullptr;
-  const HRESULT created = m_module.CreateEngine(IID_ISetupUIEngine, reinterpret_cast<void**>(&engine));
-  if (!engine) return created;
-  if (m_pEngine) m_pEngine->Release();  // a repeated load keeps one reference only
-  m_pEngine = engine;
+  // A repeated load keeps one reference only.
+  const HRESULT created = m_module.CreateEngine(IID_ISetupUIEngine, m_pEngine.ReceiveVoid());
+  if (!m_pEngine) return created;
 
   if (!CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) folder[0] = L'\0';
   return m_pEngine->Initialize(frame, folder);
@@ -86,7 +78,6 @@ void CInstallMediator::Finish(int close_type) {
   m_nCloseType = close_type;
   if (!m_pEngine) return;
   if (close_type == kCloseTypeStartClient) {
-    m_pEngine->AddRef();  // released by StartClient
     StartClient();
   } else if (close_type == kCloseTypeCancel) {
     m_bCancelled = 1;
@@ -107,8 +98,10 @@ void CInstallMediator::Finish(int close_type) {
 }
 
 void CInstallMediator::StartClient() {
+  // A reference of its own while the engine is asked and the client starts.
+  const win::ComPtr<ISetupUIEngine> engine(m_pEngine);
   wchar_t folder[kMaxPathChars] = {};
-  m_pEngine->GetInstallFolder(folder, kMaxPathChars);
+  engine->GetInstallFolder(folder, kMaxPathChars);
   wchar_t client[kMaxPathChars];
   if (m_profile.IconPath(folder, client, kMaxPathChars)) {
     SHELLEXECUTEINFOW info = {};
@@ -119,7 +112,6 @@ void CInstallMediator::StartClient() {
     info.nShow = SW_SHOWNORMAL;
     if (::ShellExecuteExW(&info) && info.hProcess) ::CloseHandle(info.hProcess);
   }
-  m_pEngine->Release();
 }
 
 void CInstallMediator::Activate() {

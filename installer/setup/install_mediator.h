@@ -15,6 +15,7 @@
 #include "setup/install_mediator_interface.h"
 #include "setup/setup_profile.h"
 #include "setup/ui_engine.h"
+#include "win/com_ptr.h"
 
 namespace setup {
 
@@ -43,7 +44,7 @@ class CInstallMediator : public IInstallMediator,
   void OnFileFree(const wchar_t* path, std::uint64_t size, std::uint64_t total) override;
 
   // False when no engine could be loaded: nothing can then ever end the run.
-  bool HasEngine() const { return m_pEngine != nullptr; }
+  bool HasEngine() const { return static_cast<bool>(m_pEngine); }
 
  private:
   // Starts "Lumeno.exe" from the folder the engine names.
@@ -51,7 +52,8 @@ class CInstallMediator : public IInstallMediator,
 
   CEngineModule m_module;
   CSetupProfile m_profile;
-  ISetupUIEngine* m_pEngine = nullptr;  // the mediator's own reference
+  // Declared after the module: the engine is released before its library is freed.
+  win::ComPtr<ISetupUIEngine> m_pEngine;
   int m_bCancelled = 0;
   int m_nCloseType = -1;
   int m_nSetupType;

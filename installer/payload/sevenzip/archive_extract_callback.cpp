@@ -123,7 +123,7 @@ HRESULT CArchiveExtractCallback::OpenItem(UInt32 index, ISequentialOutStream** o
       !setup::ForceDeleteFile(diskPath_.c_str())) {
     return E_ABORT;
   }
-  ComPtr<COutFileStream> stream(new (std::nothrow) COutFileStream);
+  win::ComPtr<COutFileStream> stream(new (std::nothrow) COutFileStream);
   if (!stream) return E_OUTOFMEMORY;
   if (!stream->Create(diskPath_.c_str())) return E_ABORT;
   outStream_ = stream;

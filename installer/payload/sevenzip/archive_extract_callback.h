@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "payload/sevenzip/com_ptr.h"
 #include "payload/sevenzip/out_file_stream.h"
 #include "payload/sevenzip/ref_count.h"
 #include "payload/sevenzip/sevenzip_interfaces.h"
+#include "win/com_ptr.h"
 
 namespace ThirdParty {
 
@@ -54,7 +54,7 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
 
   RefCount refs_;
   const DWORD ownerThread_;
-  ComPtr<IInArchive> archive_;
+  win::ComPtr<IInArchive> archive_;
   std::wstring destination_;  // ends with a separator
   std::wstring itemPath_;
   std::wstring diskPath_;  // empty while the current item has no place on disk
@@ -64,7 +64,7 @@ class CArchiveExtractCallback final : public IArchiveExtractCallback,
   bool isDir_ = false;
   bool lastWriteTimeKnown_ = false;
   FILETIME lastWriteTime_ = {};
-  ComPtr<COutFileStream> outStream_;
+  win::ComPtr<COutFileStream> outStream_;
   UInt64 numErrors_ = 0;
   bool passwordIsDefined_ = false;
   std::wstring password_;

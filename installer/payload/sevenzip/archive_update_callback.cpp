@@ -3,10 +3,10 @@
 #include <new>
 
 #include "fsprim/prop_value.h"
-#include "payload/sevenzip/com_ptr.h"
 #include "payload/sevenzip/in_file_stream.h"
 #include "payload/sevenzip/password_text.h"
 #include "payload/workfiles/message_pump.h"
+#include "win/com_ptr.h"
 
 namespace ThirdParty {
 
@@ -109,7 +109,7 @@ HRESULT CArchiveUpdateCallback::GetStream(UInt32 index, ISequentialInStream** in
   const setup::ArchiveItem& item = (*items_)[index];
   if (item.attributes & FILE_ATTRIBUTE_DIRECTORY) return S_OK;
 
-  ComPtr<CInFileStream> stream(new (std::nothrow) CInFileStream);
+  win::ComPtr<CInFileStream> stream(new (std::nothrow) CInFileStream);
   if (!stream) return E_OUTOFMEMORY;
   if (!stream->Open(item.sourcePath.c_str())) {
     const DWORD error = ::GetLastError();

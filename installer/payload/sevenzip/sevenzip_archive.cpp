@@ -11,17 +11,17 @@
 #include "payload/sevenzip/archive_extract_callback.h"
 #include "payload/sevenzip/archive_open_callback.h"
 #include "payload/sevenzip/archive_update_callback.h"
-#include "payload/sevenzip/com_ptr.h"
 #include "payload/sevenzip/in_file_stream.h"
 #include "payload/sevenzip/out_file_stream.h"
 #include "payload/sevenzip/sevenzip_interfaces.h"
 #include "payload/sevenzip/sevenzip_library.h"
 #include "payload/sevenzip/system_error.h"
+#include "win/com_ptr.h"
 
 namespace setup {
 namespace {
 
-using ThirdParty::ComPtr;
+using win::ComPtr;
 
 // An archive opened for reading; closed (which lets go of the file) before release.
 class OpenedArchive {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "payload/sevenzip/com_ptr.h"
 #include "payload/sevenzip/in_file_stream.h"
 #include "payload/sevenzip/out_file_stream.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
+#include "win/com_ptr.h"
 
 namespace ThirdParty {
 namespace {
@@ -11,6 +11,7 @@ namespace {
 using setup::testutil::ReadBytes;
 using setup::testutil::TempFolder;
 using setup::testutil::WriteBytes;
+using win::ComPtr;
 
 TEST(FileStreamsTest, OutStreamWritesSeeksAndResizes) {
   TempFolder temp;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "payload/sevenzip/com_ptr.h"
 #include "payload/sevenzip/sevenzip_archive.h"
 #include "payload/sevenzip/sevenzip_interfaces.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
+#include "win/com_ptr.h"
 
 namespace setup {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using testutil::ProcessResult;
 using testutil::RunProcess;
 using testutil::SevenZipDllPath;
-using ThirdParty::ComPtr;
+using win::ComPtr;
 
 std::wstring ProgramPath() {
   wchar_t path[MAX_PATH] = {};

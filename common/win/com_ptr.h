@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace ThirdParty {
+namespace win {
 
 template <typename T>
 class ComPtr {
@@ -47,4 +47,4 @@ class ComPtr {
   T* object_ = nullptr;
 };
 
-}  // namespace ThirdParty
+}  // namespace win
