@@ -67,12 +67,6 @@ std::wstring Built(const char* path) {
   return L"Z:" + wide;
 }
 
-// A folder as one command-line argument: without its trailing backslash, which would
-// escape the closing quote.
-std::wstring Quoted(std::wstring path) {
-  if (!path.empty() && path.back() == L'\\') path.pop_back();
-  return L"\"" + path + L"\"";
-}
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
@@ -359,8 +353,8 @@ int wmain() {
   }
   const Clock packClock;
   const testutil::ProcessResult packed = testutil::RunProcess(
-      Quoted(Built(ZORQ_SETUPPACK_EXE)) + L" image --password --ui " + Quoted(ui) + L" --client " +
-          Quoted(client) + L" " + Quoted(image),
+      testutil::QuotedArgument(Built(ZORQ_SETUPPACK_EXE)) + L" image --password --ui " + testutil::QuotedArgument(ui) + L" --client " +
+          testutil::QuotedArgument(client) + L" " + testutil::QuotedArgument(image),
       temp.path(), L"", kPackBoundMs);
   const double packSeconds = packClock.Seconds();
   if (packed.exitCode != 0) {

@@ -162,12 +162,14 @@ std::string SampleBytes(std::size_t size, std::uint32_t seed) {
   return bytes;
 }
 
-void WriteTree(const std::wstring& root, const Tree& tree) {
+bool WriteTree(const std::wstring& root, const Tree& tree) {
+  bool written = true;
   for (const auto& file : tree) {
     const std::wstring path = root + file.first;
     MakeFolders(path.substr(0, path.find_last_of(L'\\') + 1));
-    WriteBytes(path, file.second);
+    written = WriteBytes(path, file.second) && written;
   }
+  return written;
 }
 
 Tree ReadTree(const std::wstring& root) {

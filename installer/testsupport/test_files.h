@@ -73,8 +73,9 @@ std::string SampleBytes(std::size_t size, std::uint32_t seed);
 // Relative path -> contents; folders are implied by the paths.
 using Tree = std::map<std::wstring, std::string>;
 
-// Writes `tree` below `root` (which ends with a backslash).
-void WriteTree(const std::wstring& root, const Tree& tree);
+// Writes `tree` below `root` (which ends with a backslash); false when a file was not
+// written whole.
+bool WriteTree(const std::wstring& root, const Tree& tree);
 
 // Every file below `root` with its contents; folders only through their files.
 Tree ReadTree(const std::wstring& root);

@@ -62,5 +62,10 @@ ProcessResult RunProcess(const std::wstring& commandLine, const std::wstring& fo
   return result;
 }
 
+std::wstring QuotedArgument(std::wstring path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return L"\"" + path + L"\"";
+}
+
 }  // namespace testutil
 }  // namespace setup

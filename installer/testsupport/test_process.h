@@ -20,5 +20,9 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::wstring& commandLine, const std::wstring& folder,
                          const std::wstring& stdinFile = L"", DWORD timeoutMs = 120000);
 
+// A path as one command-line argument, in double quotes. A folder loses its trailing
+// backslash, which would escape the closing quote.
+std::wstring QuotedArgument(std::wstring path);
+
 }  // namespace testutil
 }  // namespace setup

@@ -22,6 +22,7 @@ namespace {
 
 using testutil::DeleteTree;
 using testutil::PathExists;
+using testutil::QuotedArgument;
 using testutil::ReadTree;
 using testutil::TempFolder;
 using testutil::Tree;
@@ -102,11 +103,6 @@ std::wstring WithoutBackslash(std::wstring folder) {
   return folder;
 }
 
-// A path as one command-line argument; a folder loses its trailing backslash, which
-// would escape the closing quote.
-std::wstring Quoted(const std::wstring& path) {
-  return L"\"" + WithoutBackslash(path) + L"\"";
-}
 
 struct Answers {
   int autorun = 0;
@@ -146,7 +142,7 @@ class InstallProcessTest : public ::testing::Test {
   }
 
   void SetupPack(const std::wstring& arguments) {
-    const auto result = testutil::RunProcess(Quoted(Built(ZORQ_SETUPPACK_EXE)) + L" " + arguments,
+    const auto result = testutil::RunProcess(QuotedArgument(Built(ZORQ_SETUPPACK_EXE)) + L" " + arguments,
                                              temp_.path());
     ASSERT_EQ(0u, result.exitCode) << result.output;
   }
@@ -170,8 +166,8 @@ class InstallProcessTest : public ::testing::Test {
     }
     EXPECT_TRUE(::CopyFileW(Built(ZORQ_TEST_CLIENT_EXE).c_str(), (payload + L"Lumeno.exe").c_str(), FALSE));
     const std::wstring image = BlankImage(temp_ / (name + L"\\Installer.exe"));
-    SetupPack(L"image --password --ui " + Quoted(ui) + L" --client " + Quoted(payload) + L" " +
-              Quoted(image));
+    SetupPack(L"image --password --ui " + QuotedArgument(ui) + L" --client " + QuotedArgument(payload) + L" " +
+              QuotedArgument(image));
     return image;
   }
 
@@ -179,7 +175,7 @@ class InstallProcessTest : public ::testing::Test {
   void PlaceUninstaller(const std::wstring& image, const std::wstring& installed) {
     const std::wstring uninstaller = image.substr(0, image.find_last_of(L'\\') + 1) + L"Uninst.exe";
     BlankImage(uninstaller);
-    SetupPack(L"uninstaller --installed " + Quoted(installed) + L" " + Quoted(uninstaller));
+    SetupPack(L"uninstaller --installed " + QuotedArgument(installed) + L" " + QuotedArgument(uninstaller));
   }
 
   void Answer(const Answers& answers) {

@@ -16,12 +16,12 @@ namespace setup {
 namespace {
 
 using testutil::ProcessResult;
+using testutil::QuotedArgument;
 using testutil::ReadBytes;
 using testutil::ReadTree;
 using testutil::TempFolder;
 using testutil::Tree;
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 class InstallerImageTest : public ::testing::Test {
  protected:
@@ -64,8 +64,8 @@ TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
   MakeFolder(L"ui", ui);
   MakeFolder(L"client", client);
   const ProcessResult packed = testutil::RunProcess(
-      Quoted(testutil::ProgramFolder() + L"SetupPack.exe") + L" image --ui ui --client client " +
-          L"--password " + Quoted(image),
+      QuotedArgument(testutil::ProgramFolder() + L"SetupPack.exe") + L" image --ui ui --client client " +
+          L"--password " + QuotedArgument(image),
       temp_.path());
   ASSERT_EQ(packed.exitCode, 0u) << packed.output;
 
@@ -80,7 +80,7 @@ TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
   // normally ("kill": end after the single-instance step).
   const std::wstring manifest = temp_ / L"manifest.xml";
   EXPECT_EQ(ReadImageResource(image.c_str(), MAKEINTRESOURCEW(24), 1, manifest.c_str()), 1);
-  const ProcessResult run = testutil::RunProcess(Quoted(image) + L" -kill", temp_.path());
+  const ProcessResult run = testutil::RunProcess(QuotedArgument(image) + L" -kill", temp_.path());
   ASSERT_TRUE(run.started);
   EXPECT_EQ(run.exitCode, 0u) << run.output;
 }

@@ -17,18 +17,18 @@ namespace {
 
 using testutil::ProcessResult;
 using testutil::ProgramFolder;
+using testutil::QuotedArgument;
 using testutil::ReadBytes;
 using testutil::ReadTree;
 using testutil::SampleBytes;
 using testutil::TempFolder;
 using testutil::Tree;
 
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 class SetupPackTest : public testutil::PayloadImageTest {
  protected:
   ProcessResult Pack(const std::wstring& arguments) {
-    return testutil::RunProcess(Quoted(ProgramFolder() + L"SetupPack.exe") + L" " + arguments,
+    return testutil::RunProcess(QuotedArgument(ProgramFolder() + L"SetupPack.exe") + L" " + arguments,
                                 temp_.path());
   }
 };
@@ -102,7 +102,7 @@ TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) 
   MakeFolder(L"ui", ui);
   MakeFolder(L"client", client);
   const std::wstring image = CopyImage(L"payload_test_image");
-  const ProcessResult result = Pack(L"image --ui ui --client client --password " + Quoted(image));
+  const ProcessResult result = Pack(L"image --ui ui --client client --password " + QuotedArgument(image));
   ASSERT_EQ(result.exitCode, 0u) << result.output;
 
   const std::wstring restoredUi = MakeFolder(L"restored-ui", {});
@@ -122,11 +122,11 @@ TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) 
   const std::wstring payload = temp_ / L"payload.7z";
   ASSERT_TRUE(testutil::WriteBytes(payload, bytes.substr(34, bytes.size() - 56)));
   for (const wchar_t* wrong : {L"l -pwrong ", L"t -pwrong ", L"x -pwrong -owrong "}) {
-    EXPECT_NE(testutil::RunSevenZipTool(wrong + Quoted(payload), temp_.path()).exitCode, 0u)
+    EXPECT_NE(testutil::RunSevenZipTool(wrong + QuotedArgument(payload), temp_.path()).exitCode, 0u)
         << wrong;
   }
   EXPECT_FALSE(testutil::PathExists(temp_ / L"wrong\\"));
-  const ProcessResult right = testutil::RunSevenZipTool(L"t -p274QX " + Quoted(payload), temp_.path());
+  const ProcessResult right = testutil::RunSevenZipTool(L"t -p274QX " + QuotedArgument(payload), temp_.path());
   EXPECT_EQ(right.exitCode, 0u) << right.output;
 }
 
@@ -136,7 +136,7 @@ TEST_F(SetupPackTest, ImagesLackingAResourceAreRefusedUnchanged) {
   for (const wchar_t* name : {L"payload_test_image_no_engine", L"payload_test_image_no_storage"}) {
     const std::wstring image = CopyImage(name);
     const std::string before = ReadBytes(image);
-    const ProcessResult result = Pack(L"image --ui ui --client client " + Quoted(image));
+    const ProcessResult result = Pack(L"image --ui ui --client client " + QuotedArgument(image));
     EXPECT_EQ(result.exitCode, 1u) << result.output;
     EXPECT_NE(result.output.find("lacks the"), std::string::npos) << result.output;
     EXPECT_EQ(ReadBytes(image), before);
@@ -151,7 +151,7 @@ TEST_F(SetupPackTest, AFolderThatDoesNotPackWholeLeavesTheImageUnchanged) {
   ASSERT_TRUE(lock.valid());
   const std::wstring image = CopyImage(L"payload_test_image");
   const std::string before = ReadBytes(image);
-  const ProcessResult result = Pack(L"image --ui ui --client client " + Quoted(image));
+  const ProcessResult result = Pack(L"image --ui ui --client client " + QuotedArgument(image));
   EXPECT_EQ(result.exitCode, 1u) << result.output;
   EXPECT_NE(result.output.find("is unchanged"), std::string::npos) << result.output;
   EXPECT_EQ(ReadBytes(image), before);
@@ -160,13 +160,13 @@ TEST_F(SetupPackTest, AFolderThatDoesNotPackWholeLeavesTheImageUnchanged) {
 TEST_F(SetupPackTest, UninstallerImageCarriesTheCatalogThatCatalogPrints) {
   MakeFolder(L"installed", {{L"Lumeno.exe", "client"}, {L"sub\\x.dat", "x"}});
   const std::wstring image = CopyImage(L"payload_test_image");
-  ProcessResult result = Pack(L"uninstaller --installed installed " + Quoted(image));
+  ProcessResult result = Pack(L"uninstaller --installed installed " + QuotedArgument(image));
   ASSERT_EQ(result.exitCode, 0u) << result.output;
 
   const std::wstring work = MakeFolder(L"work", {});
   ASSERT_EQ(ExtractCatalogPayload(Paths(work, image)), 1);
   EXPECT_EQ(testutil::ListTree(work), std::vector<std::wstring>{kUninstallCatalogName});
-  result = Pack(L"catalog " + Quoted(work + kUninstallCatalogName));
+  result = Pack(L"catalog " + QuotedArgument(work + kUninstallCatalogName));
   ASSERT_EQ(result.exitCode, 0u) << result.output;
   EXPECT_NE(result.output.find("2 records"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("sub\\x.dat"), std::string::npos) << result.output;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,17 +16,13 @@ using testutil::ListedItemPaths;
 using testutil::ListTree;
 using testutil::PathExists;
 using testutil::ProcessResult;
+using testutil::QuotedArgument;
 using testutil::ReadBytes;
 using testutil::RunSevenZipTool;
 using testutil::SampleBytes;
 using testutil::TempFolder;
+using testutil::Tree;
 using testutil::WriteBytes;
-
-using Tree = std::map<std::wstring, std::string>;  // relative path -> contents
-
-std::wstring Quoted(const std::wstring& text) {
-  return L"\"" + text + L"\"";
-}
 
 class SevenZipArchiveTest : public ::testing::Test {
  protected:
@@ -39,11 +34,7 @@ class SevenZipArchiveTest : public ::testing::Test {
   std::wstring MakeTree(const std::wstring& name, const Tree& tree) {
     const std::wstring root = temp_ / (name + L"\\");
     EXPECT_TRUE(testutil::MakeFolders(root));
-    for (const auto& file : tree) {
-      const std::wstring path = root + file.first;
-      EXPECT_TRUE(testutil::MakeFolders(path.substr(0, path.find_last_of(L'\\'))));
-      EXPECT_TRUE(WriteBytes(path, file.second));
-    }
+    EXPECT_TRUE(testutil::WriteTree(root, tree));
     return root;
   }
 
@@ -52,7 +43,7 @@ class SevenZipArchiveTest : public ::testing::Test {
                            const std::wstring& switches = L"") {
     const std::wstring archive = temp_ / archiveName;
     const ProcessResult result =
-        RunSevenZipTool(L"a -t7z " + switches + L" " + Quoted(archive) + L" *", sourceFolder);
+        RunSevenZipTool(L"a -t7z " + switches + L" " + QuotedArgument(archive) + L" *", sourceFolder);
     EXPECT_EQ(result.exitCode, 0u) << result.output;
     return archive;
   }
@@ -68,13 +59,13 @@ class SevenZipArchiveTest : public ::testing::Test {
   static std::vector<std::string> SevenZipListing(const std::wstring& archive,
                                                   const std::wstring& switches = L"") {
     const ProcessResult result =
-        RunSevenZipTool(L"l -slt " + switches + L" " + Quoted(archive), testutil::ProgramFolder());
+        RunSevenZipTool(L"l -slt " + switches + L" " + QuotedArgument(archive), testutil::ProgramFolder());
     EXPECT_EQ(result.exitCode, 0u) << result.output;
     return ListedItemPaths(result.output);
   }
 
   static DWORD SevenZipTest(const std::wstring& archive, const std::wstring& switches = L"") {
-    return RunSevenZipTool(L"t " + switches + L" " + Quoted(archive), testutil::ProgramFolder())
+    return RunSevenZipTool(L"t " + switches + L" " + QuotedArgument(archive), testutil::ProgramFolder())
         .exitCode;
   }
 
@@ -175,7 +166,7 @@ TEST_F(SevenZipArchiveTest, AnItemWithoutANameComesOutAsContent) {
   ASSERT_TRUE(WriteBytes(temp_ / L"stdin.bin", "streamed without a name"));
   const std::wstring archivePath = ArchivePath(L"unnamed.7z");
   ASSERT_EQ(
-      RunSevenZipTool(L"a -t7z -si " + Quoted(archivePath), temp_.path(), temp_ / L"stdin.bin")
+      RunSevenZipTool(L"a -t7z -si " + QuotedArgument(archivePath), temp_.path(), temp_ / L"stdin.bin")
           .exitCode,
       0u);
   CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
@@ -382,7 +373,7 @@ TEST_F(SevenZipArchiveTest, EncryptsWhatItWritesWhenGivenAPassword) {
 
     EXPECT_EQ(SevenZipTest(archivePath, L"-p274QX"), 0u);
     EXPECT_EQ(SevenZipTest(archivePath, L"-pwrong"), 2u);
-    EXPECT_EQ(RunSevenZipTool(L"l -p " + Quoted(archivePath), temp_.path()).exitCode,
+    EXPECT_EQ(RunSevenZipTool(L"l -p " + QuotedArgument(archivePath), temp_.path()).exitCode,
               c.listWithoutPassword);
     const std::wstring destination = temp_ / L"out\\";
     ASSERT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 0);
