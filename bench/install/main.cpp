@@ -26,7 +26,7 @@
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
-#include "payload/workfiles/message_pump.h"
+#include "util/message_pump.h"
 #include "setup/registration.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "app/instance_guard.h"
 #include "app/main_frame.h"
 #include "app/peer_message.h"
-#include "payload/workfiles/compat_assistant.h"
+#include "app/compat_assistant.h"
 #include "setup/install_mediator.h"
 #include "setup/install_mediator_interface.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 namespace setup {
 namespace {

@@ -5,7 +5,7 @@
 #include "app/installer_app.h"
 #include "app/peer_message.h"
 #include "setup/install_mediator_interface.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 namespace setup {
 namespace {

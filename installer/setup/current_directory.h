@@ -3,7 +3,7 @@
 // because the proxies look for the library there first; the previous current directory
 // comes back afterwards.
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 namespace setup {
 

@@ -6,9 +6,9 @@
 
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
-#include "payload/workfiles/message_pump.h"
-#include "payload/workfiles/path_text.h"
-#include "payload/workfiles/work_names.h"
+#include "util/message_pump.h"
+#include "util/path_text.h"
+#include "util/path_length.h"
 #include "setup/install_progress.h"
 #include "setup/plugin_steps.h"
 #include "setup/registration.h"

@@ -14,7 +14,7 @@
 #include "setup/file_free_event_notify.h"
 #include "setup/install_mediator_interface.h"
 #include "setup/setup_profile.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 #include "win/com_ptr.h"
 
 namespace setup {

@@ -1,6 +1,6 @@
 #include "setup/launch_entries.h"
 
-#include "payload/workfiles/path_buffer.h"
+#include "util/path_buffer.h"
 #include "setup/plugin_proxies.h"
 #include "setup/setup_profile.h"
 

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "setup/dll_module.h"
-#include "setup/plugin_exports.h"
+#include "plugins/plugin_exports.h"
 
 namespace setup {
 

@@ -2,9 +2,9 @@
 
 #include <cwchar>
 
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/message_pump.h"
-#include "payload/workfiles/work_names.h"
+#include "util/file_system.h"
+#include "util/message_pump.h"
+#include "util/path_length.h"
 #include "setup/current_directory.h"
 #include "setup/plugin_proxies.h"
 #include "setup/registration.h"

@@ -1,6 +1,6 @@
 #include "setup/pump_observers.h"
 
-#include "payload/workfiles/message_pump.h"
+#include "util/message_pump.h"
 
 namespace setup {
 

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 #include "setup/registry_values.h"
 #include "setup/setup_profile.h"
 

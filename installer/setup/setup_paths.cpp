@@ -8,9 +8,9 @@
 #include <cstdarg>
 #include <cwchar>
 
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/file_tree.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_system.h"
+#include "util/file_tree.h"
+#include "util/path_text.h"
 #include "setup/pump_observers.h"
 #include "setup/setup_profile.h"
 

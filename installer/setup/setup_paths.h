@@ -7,7 +7,7 @@
 // Every operation takes an output buffer and its capacity in characters and answers 1 on
 // success, 0 on failure (also for an absent buffer or a capacity of 0 or less).
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "module.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 #include "wizard_engine.h"
 
 namespace parvel {

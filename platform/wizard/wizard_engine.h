@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "choices.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 #include "wizard_window.h"
 
 namespace parvel {

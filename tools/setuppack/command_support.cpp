@@ -4,7 +4,7 @@
 
 #include "commands.h"
 #include "console_output.h"
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setuppack {
 

@@ -11,7 +11,7 @@
 #include "console_output.h"
 #include "payload/combined/combined_file.h"
 #include "payload/combined/file_bytes.h"
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setuppack {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/installer_app.h"
 #include "app/main_frame.h"
 #include "app/peer_message.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 namespace setup {
 namespace {

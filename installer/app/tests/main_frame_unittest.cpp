@@ -10,7 +10,7 @@
 #include "app/peer_message.h"
 #include "app/tests/test_pump.h"
 #include "setup/install_mediator_interface.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 namespace setup {
 namespace {

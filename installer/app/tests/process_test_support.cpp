@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "app/peer_message.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 namespace setup {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/peer_message.h"
 #include "app/tests/process_test_support.h"
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 namespace setup {
 namespace {

@@ -3,9 +3,9 @@
 #include <cwchar>
 
 #include "payload/combined/file_bytes.h"
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/path_buffer.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_system.h"
+#include "util/path_buffer.h"
+#include "util/path_text.h"
 #include "win/scoped_handle.h"
 
 namespace setup {

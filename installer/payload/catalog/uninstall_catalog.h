@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "payload/workfiles/file_tree.h"
+#include "util/file_tree.h"
 
 namespace setup {
 

@@ -5,8 +5,8 @@
 #include "payload/catalog/uninstall_catalog.h"
 #include "payload/combined/scoped_work_path.h"
 #include "payload/resources/payload_pack.h"
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_system.h"
+#include "util/path_text.h"
 
 namespace setup {
 

@@ -9,10 +9,10 @@
 #include "payload/combined/payload_codec.h"
 #include "payload/combined/scoped_work_path.h"
 #include "payload/storage/combined_storage.h"
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/file_tree.h"
-#include "payload/workfiles/path_buffer.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_system.h"
+#include "util/file_tree.h"
+#include "util/path_buffer.h"
+#include "util/path_text.h"
 
 namespace setup {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "payload/combined/combined_format.h"
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 #include "win/scoped_handle.h"
 
 namespace setup {

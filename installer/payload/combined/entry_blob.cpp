@@ -7,7 +7,7 @@
 #include "payload/combined/file_bytes.h"
 #include "payload/combined/scoped_work_path.h"
 #include "payload/sevenzip/sevenzip_archive.h"
-#include "payload/workfiles/path_buffer.h"
+#include "util/path_buffer.h"
 
 namespace setup {
 

@@ -2,10 +2,10 @@
 
 #include <cwchar>
 
-#include "payload/workfiles/file_copy.h"
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/path_text.h"
-#include "payload/workfiles/work_names.h"
+#include "util/file_copy.h"
+#include "util/file_system.h"
+#include "util/path_text.h"
+#include "util/path_length.h"
 #include "win/scoped_handle.h"
 
 namespace setup {

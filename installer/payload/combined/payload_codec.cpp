@@ -5,9 +5,9 @@
 #include "payload/combined/zlib_engine.h"
 #include "payload/sevenzip/sevenzip_archive.h"
 #include "payload/sevenzip/sevenzip_library.h"
-#include "payload/workfiles/file_copy.h"
-#include "payload/workfiles/file_tree.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_copy.h"
+#include "util/file_tree.h"
+#include "util/path_text.h"
 
 namespace setup {
 namespace {

@@ -3,9 +3,10 @@
 #include <cwchar>
 
 #include "fsprim/force_delete.h"
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/file_tree.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_system.h"
+#include "util/file_tree.h"
+#include "util/path_text.h"
+#include "util/work_names.h"
 
 namespace setup {
 ScopedWorkFile::ScopedWorkFile(const wchar_t* suffix) {

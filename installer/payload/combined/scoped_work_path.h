@@ -3,7 +3,7 @@
 // disk is removed when the owner goes, so no operation leaves work behind, whichever
 // way it ends.
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 

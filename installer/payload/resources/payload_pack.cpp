@@ -9,8 +9,8 @@
 #include "payload/resources/image_resource.h"
 #include "payload/sevenzip/sevenzip_archive.h"
 #include "payload/storage/combined_storage.h"
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_system.h"
+#include "util/path_text.h"
 
 namespace setup {
 namespace {

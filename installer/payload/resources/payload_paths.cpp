@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "payload/workfiles/path_buffer.h"
+#include "util/path_buffer.h"
 
 namespace setup {
 namespace {

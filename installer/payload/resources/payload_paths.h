@@ -2,7 +2,7 @@
 // The argument of every payload operation.
 
 #include "payload/resources/install_event_notify.h"
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 

@@ -8,7 +8,7 @@
 #include "fsprim/prop_value.h"
 #include "payload/sevenzip/item_path.h"
 #include "payload/sevenzip/password_text.h"
-#include "payload/workfiles/message_pump.h"
+#include "util/message_pump.h"
 
 namespace ThirdParty {
 namespace {

@@ -5,7 +5,7 @@
 #include "fsprim/prop_value.h"
 #include "payload/sevenzip/in_file_stream.h"
 #include "payload/sevenzip/password_text.h"
-#include "payload/workfiles/message_pump.h"
+#include "util/message_pump.h"
 #include "win/com_ptr.h"
 
 namespace ThirdParty {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "payload/sevenzip/archive_item.h"
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 

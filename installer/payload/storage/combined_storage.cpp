@@ -5,10 +5,11 @@
 
 #include "fsprim/force_delete.h"
 #include "payload/sevenzip/sevenzip_library.h"
-#include "payload/workfiles/file_copy.h"
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/file_tree.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_copy.h"
+#include "util/file_system.h"
+#include "util/file_tree.h"
+#include "util/path_text.h"
+#include "util/work_names.h"
 #include "win/scoped_handle.h"
 
 namespace setup {

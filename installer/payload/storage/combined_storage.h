@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "payload/sevenzip/sevenzip_archive.h"
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 

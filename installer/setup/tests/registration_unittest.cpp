@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 #include "setup/registry_values.h"
 
 namespace setup {

@@ -1,7 +1,7 @@
 // The engine contract is binary: Parvel.dll is built apart from the installer, so the
 // slot of every operation and the identifiers must stay exactly as published.
 
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 #include <gtest/gtest.h>
 

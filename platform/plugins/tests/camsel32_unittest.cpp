@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "plugin_test_support.h"
-#include "setup/plugin_exports.h"
+#include "plugins/plugin_exports.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <shlobj.h>
 
 #include "plugin_test_support.h"
-#include "setup/plugin_exports.h"
+#include "plugins/plugin_exports.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/ui_engine.h"
+#include "engine/ui_engine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 

@@ -1,4 +1,4 @@
-#include "payload/workfiles/file_system.h"
+#include "util/file_system.h"
 
 #include <windows.h>
 
@@ -6,8 +6,8 @@
 
 #include <cwchar>
 
-#include "payload/workfiles/path_buffer.h"
-#include "payload/workfiles/path_text.h"
+#include "util/path_buffer.h"
+#include "util/path_text.h"
 
 namespace setup {
 namespace {

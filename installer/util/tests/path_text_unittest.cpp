@@ -1,10 +1,10 @@
-#include "payload/workfiles/path_text.h"
+#include "util/path_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 namespace {

@@ -1,4 +1,4 @@
-#include "payload/workfiles/work_names.h"
+#include "util/work_names.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "payload/workfiles/file_system.h"
+#include "util/file_system.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 #include "testsupport/test_files.h"
 
 namespace setup {

@@ -1,14 +1,14 @@
-#include "payload/workfiles/file_copy.h"
+#include "util/file_copy.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <cwchar>
 
-#include "payload/workfiles/file_system.h"
-#include "payload/workfiles/message_pump.h"
-#include "payload/workfiles/path_text.h"
-#include "payload/workfiles/work_names.h"
+#include "util/file_system.h"
+#include "util/message_pump.h"
+#include "util/path_text.h"
+#include "util/path_length.h"
 #include "win/scoped_handle.h"
 
 namespace setup {

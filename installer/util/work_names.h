@@ -4,10 +4,9 @@
 
 #include <cstddef>
 
-namespace setup {
+#include "util/path_length.h"
 
-// Every installer path lives in a buffer of this many characters, terminator included.
-constexpr int kMaxPathChars = 260;
+namespace setup {
 
 // "<temp>\Z9HJ815\<n>_<tick:%04X><mix:%08X>", n counting work files from 1.
 // `out` holds kMaxPathChars characters. 1, or 0 for a missing buffer.

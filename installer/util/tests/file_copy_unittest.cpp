@@ -1,4 +1,4 @@
-#include "payload/workfiles/file_copy.h"
+#include "util/file_copy.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "payload/workfiles/work_names.h"
+#include "util/work_names.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cwchar>
 
-#include "payload/workfiles/path_buffer.h"
+#include "util/path_buffer.h"
 
 namespace setup {
 namespace {

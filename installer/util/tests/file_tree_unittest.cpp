@@ -1,4 +1,4 @@
-#include "payload/workfiles/file_tree.h"
+#include "util/file_tree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "payload/workfiles/file_tree.h"
+#include "util/file_tree.h"
 
 #include <cwchar>
 
-#include "payload/workfiles/file_copy.h"
-#include "payload/workfiles/path_buffer.h"
-#include "payload/workfiles/path_text.h"
+#include "util/file_copy.h"
+#include "util/path_buffer.h"
+#include "util/path_text.h"
 #include "win/scoped_handle.h"
 
 namespace setup {

@@ -1,4 +1,4 @@
-#include "payload/workfiles/message_pump.h"
+#include "util/message_pump.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "payload/workfiles/work_names.h"
+#include "util/path_length.h"
 
 namespace setup {
 
