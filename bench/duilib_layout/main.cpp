@@ -3,7 +3,9 @@
 // times, repaints it 100 times and resizes it 100 times (layout and paint together),
 // printing the time of each phase and the process's peak memory.
 #include <windows.h>
+
 #include <objidl.h>
+
 #include <gdiplus.h>
 #include <psapi.h>
 
@@ -34,8 +36,9 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                              nullptr) && written == bytes.size();
+  const bool ok =
+      ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size();
   ::CloseHandle(file);
   return ok;
 }
@@ -60,10 +63,9 @@ bool WriteImages(const std::wstring& folder) {
   Gdiplus::Bitmap sprite(240, 30, PixelFormat32bppARGB);
   {
     Gdiplus::Graphics g(&sprite);
-    const Gdiplus::Color states[] = {Gdiplus::Color(255, 0x3C, 0x78, 0xD8),
-                                     Gdiplus::Color(255, 0x5A, 0x96, 0xF0),
-                                     Gdiplus::Color(255, 0x28, 0x50, 0xA0),
-                                     Gdiplus::Color(160, 0xA0, 0xA0, 0xA0)};
+    const Gdiplus::Color states[] = {
+        Gdiplus::Color(255, 0x3C, 0x78, 0xD8), Gdiplus::Color(255, 0x5A, 0x96, 0xF0),
+        Gdiplus::Color(255, 0x28, 0x50, 0xA0), Gdiplus::Color(160, 0xA0, 0xA0, 0xA0)};
     for (int i = 0; i < 4; ++i) {
       Gdiplus::SolidBrush brush(states[i]);
       g.FillRectangle(&brush, i * 60, 0, 60, 30);
@@ -99,22 +101,30 @@ std::string MakeSkin() {
       "  <VerticalLayout inset=\"8,8,8,8\" childpadding=\"4\">\n";
   for (int row = 0; row < kRows; ++row) {
     const std::string n = std::to_string(row);
-    xml += "   <HorizontalLayout height=\"26\" childpadding=\"6\" bkimage=\"file='panel.png' "
-           "corner='4,4,4,4'\" inset=\"4,2,4,2\">\n"
-           "    <Label width=\"90\" text=\"Row " + n + "\"/>\n"
-           "    <Button name=\"btn" + n + "\" width=\"80\" text=\"Button " + n + "\"/>\n"
-           "    <Option name=\"oa" + n + "\" width=\"50\" group=\"g" + n +
-           "\" text=\"A\" selected=\"true\" selectedbkcolor=\"#FF7FA7E0\"/>\n"
-           "    <Option name=\"ob" + n + "\" width=\"50\" group=\"g" + n +
-           "\" text=\"B\" selectedbkcolor=\"#FF7FA7E0\"/>\n"
-           "    <Progress width=\"120\" value=\"" + std::to_string(row * 4) +
-           "\" bkcolor=\"#FFD8DCE2\" forecolor=\"#FF20A040\"/>\n"
-           "    <Slider value=\"" + std::to_string(100 - row * 4) +
-           "\" bkcolor=\"#FFD8DCE2\" thumbsize=\"10,20\"/>\n";
-    xml += row % 5 == 0 ? "    <RichEdit width=\"140\" text=\"edit " + n +
-                              "\" bkcolor=\"#FFFFFFFF\"/>\n"
-                        : "    <Text width=\"140\" text=\"Wrapped text number " + n +
-                              " runs on\" textcolor=\"#FF555555\"/>\n";
+    xml +=
+        "   <HorizontalLayout height=\"26\" childpadding=\"6\" bkimage=\"file='panel.png' "
+        "corner='4,4,4,4'\" inset=\"4,2,4,2\">\n"
+        "    <Label width=\"90\" text=\"Row " +
+        n +
+        "\"/>\n"
+        "    <Button name=\"btn" +
+        n + "\" width=\"80\" text=\"Button " + n +
+        "\"/>\n"
+        "    <Option name=\"oa" +
+        n + "\" width=\"50\" group=\"g" + n +
+        "\" text=\"A\" selected=\"true\" selectedbkcolor=\"#FF7FA7E0\"/>\n"
+        "    <Option name=\"ob" +
+        n + "\" width=\"50\" group=\"g" + n +
+        "\" text=\"B\" selectedbkcolor=\"#FF7FA7E0\"/>\n"
+        "    <Progress width=\"120\" value=\"" +
+        std::to_string(row * 4) +
+        "\" bkcolor=\"#FFD8DCE2\" forecolor=\"#FF20A040\"/>\n"
+        "    <Slider value=\"" +
+        std::to_string(100 - row * 4) + "\" bkcolor=\"#FFD8DCE2\" thumbsize=\"10,20\"/>\n";
+    xml += row % 5 == 0
+               ? "    <RichEdit width=\"140\" text=\"edit " + n + "\" bkcolor=\"#FFFFFFFF\"/>\n"
+               : "    <Text width=\"140\" text=\"Wrapped text number " + n +
+                     " runs on\" textcolor=\"#FF555555\"/>\n";
     xml += "   </HorizontalLayout>\n";
   }
   xml += "  </VerticalLayout>\n </VerticalLayout>\n</Window>\n";
@@ -168,8 +178,8 @@ int wmain() {
 
   wchar_t temp[MAX_PATH];
   ::GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder = std::wstring(temp) + L"duilib_bench_" +
-                              std::to_wstring(::GetCurrentProcessId()) + L"\\";
+  const std::wstring folder =
+      std::wstring(temp) + L"duilib_bench_" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
   ::CreateDirectoryW(folder.c_str(), nullptr);
   if (!WriteImages(folder) || !WriteFileBytes(folder + L"bench.xml", MakeSkin())) {
     std::fprintf(stderr, "cannot write the skin into the temporary folder\n");

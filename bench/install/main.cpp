@@ -26,8 +26,8 @@
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
-#include "util/message_pump.h"
 #include "setup/registration.h"
+#include "util/message_pump.h"
 
 namespace {
 
@@ -67,8 +67,9 @@ std::wstring Built(const char* path) {
   return L"Z:" + wide;
 }
 
-
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text) {
+  return std::string(text.begin(), text.end());
+}
 
 std::wstring LocalAppData() {
   wchar_t path[MAX_PATH] = {};
@@ -150,7 +151,7 @@ class InstallationState {
       testutil::WriteBytes(reports + L"reports.log", log_);
     } else {
       ::DeleteFileW((reports + L"reports.log").c_str());
-      ::RemoveDirectoryW(reports.c_str());       // only when empty
+      ::RemoveDirectoryW(reports.c_str());        // only when empty
       ::RemoveDirectoryW(ProductData().c_str());  // likewise
     }
   }
@@ -341,20 +342,22 @@ int wmain() {
   const std::uint64_t clientBytes = MakeClient(client);
   testutil::MakeFolders(ui);
   testutil::MakeFolders(temp / L"image\\");
-  bool copied = ::CopyFileW(testutil::SevenZipDllPath().c_str(), (ui + L"7z.dll").c_str(), FALSE) &&
-                ::CopyFileW(Built(ZORQ_PARVEL_DLL).c_str(), (ui + L"Parvel.dll").c_str(), FALSE) &&
-                ::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (ui + L"Hookra.dll").c_str(), FALSE) &&
-                ::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (client + L"Hookra.dll").c_str(), FALSE) &&
-                ::CopyFileW(Built(ZORQ_CAMSEL32_DLL).c_str(), (client + L"Camsel32.dll").c_str(), FALSE) &&
-                ::CopyFileW(Built(ZORQ_INSTALLER_EXE).c_str(), image.c_str(), FALSE);
+  bool copied =
+      ::CopyFileW(testutil::SevenZipDllPath().c_str(), (ui + L"7z.dll").c_str(), FALSE) &&
+      ::CopyFileW(Built(ZORQ_PARVEL_DLL).c_str(), (ui + L"Parvel.dll").c_str(), FALSE) &&
+      ::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (ui + L"Hookra.dll").c_str(), FALSE) &&
+      ::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (client + L"Hookra.dll").c_str(), FALSE) &&
+      ::CopyFileW(Built(ZORQ_CAMSEL32_DLL).c_str(), (client + L"Camsel32.dll").c_str(), FALSE) &&
+      ::CopyFileW(Built(ZORQ_INSTALLER_EXE).c_str(), image.c_str(), FALSE);
   if (!copied) {
     std::fprintf(stderr, "cannot assemble the installer's parts from the build tree\n");
     return 1;
   }
   const Clock packClock;
   const testutil::ProcessResult packed = testutil::RunProcess(
-      testutil::QuotedArgument(Built(ZORQ_SETUPPACK_EXE)) + L" image --password --ui " + testutil::QuotedArgument(ui) + L" --client " +
-          testutil::QuotedArgument(client) + L" " + testutil::QuotedArgument(image),
+      testutil::QuotedArgument(Built(ZORQ_SETUPPACK_EXE)) + L" image --password --ui " +
+          testutil::QuotedArgument(ui) + L" --client " + testutil::QuotedArgument(client) + L" " +
+          testutil::QuotedArgument(image),
       temp.path(), L"", kPackBoundMs);
   const double packSeconds = packClock.Seconds();
   if (packed.exitCode != 0) {
@@ -375,10 +378,10 @@ int wmain() {
 
   std::size_t clientFiles = 0;
   for (const std::wstring& entry : testutil::ListTree(client)) clientFiles += entry.back() != L'\\';
-  std::printf("client: %zu files, %.1f MB; installer image: %.1f MB (SetupPack image %.1f s); "
-              "7z archive: %.1f MB (7z.exe defaults)\n",
-              clientFiles, clientBytes / 1e6, FileSize(image) / 1e6, packSeconds,
-              FileSize(archive) / 1e6);
+  std::printf(
+      "client: %zu files, %.1f MB; installer image: %.1f MB (SetupPack image %.1f s); "
+      "7z archive: %.1f MB (7z.exe defaults)\n",
+      clientFiles, clientBytes / 1e6, FileSize(image) / 1e6, packSeconds, FileSize(archive) / 1e6);
 
   std::vector<Run> runs;
   {
@@ -420,8 +423,9 @@ int wmain() {
   PumpingSink pumping;
   const double restorePumping = TimeRestore(image, restored, &pumping);
   // The same with one shown top-level window on the display, as the installer has.
-  const HWND window = ::CreateWindowExW(0, L"STATIC", L"bench_install", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                        0, 0, 320, 200, nullptr, nullptr, nullptr, nullptr);
+  const HWND window =
+      ::CreateWindowExW(0, L"STATIC", L"bench_install", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320,
+                        200, nullptr, nullptr, nullptr, nullptr);
   setup::PumpTimes(100);  // the window shows before the clock starts
   const double restoreWindowed = TimeRestore(image, restored, &pumping);
   if (window) ::DestroyWindow(window);
@@ -434,16 +438,18 @@ int wmain() {
   const double fixedOver = Report("installation over it (same image)", runs[1], staging, true);
   std::printf("7z.exe x of the same files, best of %d: %.2f s\n", kSevenZipRounds, sevenZip);
   const double rounds = static_cast<double>(clientFiles) * kPumpRoundsPerFile;
-  std::printf("the restore step in this process: alone (best of %d) %.2f s; with %d message rounds "
-              "per file: no window %.2f s (%.1f us a round), one shown window %.2f s (%.1f us a round)\n",
-              kSevenZipRounds, restoreAlone, kPumpRoundsPerFile, restorePumping,
-              (restorePumping - restoreAlone) * 1e6 / rounds, restoreWindowed,
-              (restoreWindowed - restoreAlone) * 1e6 / rounds);
+  std::printf(
+      "the restore step in this process: alone (best of %d) %.2f s; with %d message rounds "
+      "per file: no window %.2f s (%.1f us a round), one shown window %.2f s (%.1f us a round)\n",
+      kSevenZipRounds, restoreAlone, kPumpRoundsPerFile, restorePumping,
+      (restorePumping - restoreAlone) * 1e6 / rounds, restoreWindowed,
+      (restoreWindowed - restoreAlone) * 1e6 / rounds);
   std::printf("  in the installers: %.1f and %.1f us a round\n",
               (RestorePhase(runs[0], staging, false) - restoreAlone) * 1e6 / rounds,
               (RestorePhase(runs[1], staging, true) - restoreAlone) * 1e6 / rounds);
-  std::printf("ratios to 7z.exe x: first installation %.1f (its work %.1f), over it %.1f (its work %.1f)\n",
-              runs[0].exited / sevenZip, (runs[0].exited - fixed) / sevenZip,
-              runs[1].exited / sevenZip, (runs[1].exited - fixedOver) / sevenZip);
+  std::printf(
+      "ratios to 7z.exe x: first installation %.1f (its work %.1f), over it %.1f (its work %.1f)\n",
+      runs[0].exited / sevenZip, (runs[0].exited - fixed) / sevenZip, runs[1].exited / sevenZip,
+      (runs[1].exited - fixedOver) / sevenZip);
   return 0;
 }

@@ -9,7 +9,8 @@
 
 namespace win {
 
-// Traits: using Handle = ...; static bool IsValid(Handle); static Handle Null(); static void Close(Handle);
+// Traits: using Handle = ...; static bool IsValid(Handle); static Handle Null(); static void
+// Close(Handle);
 template <typename Traits>
 class ScopedGeneric {
  public:

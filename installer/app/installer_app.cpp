@@ -7,14 +7,14 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/compat_assistant.h"
 #include "app/gdiplus_startup.h"
 #include "app/instance_guard.h"
 #include "app/main_frame.h"
 #include "app/peer_message.h"
-#include "app/compat_assistant.h"
+#include "engine/ui_engine.h"
 #include "setup/install_mediator.h"
 #include "setup/install_mediator_interface.h"
-#include "engine/ui_engine.h"
 
 namespace setup {
 namespace {
@@ -97,7 +97,7 @@ bool CInstallerApp::StartMediator(int setup_type) {
 int CInstallerApp::ExitInstance() {
   m_pMediator = nullptr;
   m_ownedMediator.reset();  // releases the engine while the frame still exists
-  delete m_pMainWnd;  // destroys the frame window if it still exists
+  delete m_pMainWnd;        // destroys the frame window if it still exists
   m_pMainWnd = nullptr;
   return CWinAppEx::ExitInstance();
 }

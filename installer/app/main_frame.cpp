@@ -4,8 +4,8 @@
 
 #include "app/installer_app.h"
 #include "app/peer_message.h"
-#include "setup/install_mediator_interface.h"
 #include "engine/ui_engine.h"
+#include "setup/install_mediator_interface.h"
 
 namespace setup {
 namespace {

@@ -3,6 +3,7 @@
 // in: a PROPVARIANT that owns its string and clears itself.
 
 #include <windows.h>
+
 #include <propidl.h>
 
 #include <cstdint>
@@ -35,7 +36,7 @@ class PropValue : public PROPVARIANT {
   PropValue& operator=(std::int64_t value) noexcept;
   PropValue& operator=(std::uint64_t value) noexcept;
   PropValue& operator=(const FILETIME& value) noexcept;
-  PropValue& operator=(const wchar_t* value);  // throws PropValueOutOfMemory
+  PropValue& operator=(const wchar_t* value);         // throws PropValueOutOfMemory
   void SetString(const wchar_t* value, UINT length);  // throws PropValueOutOfMemory
 
   // Releases a string and leaves the value empty (VT_EMPTY).

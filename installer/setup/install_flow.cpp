@@ -10,10 +10,6 @@
 
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
-#include "util/file_system.h"
-#include "util/file_tree.h"
-#include "util/path_text.h"
-#include "util/path_length.h"
 #include "setup/current_directory.h"
 #include "setup/install_mediator.h"
 #include "setup/launch_entries.h"
@@ -22,6 +18,10 @@
 #include "setup/pump_observers.h"
 #include "setup/registration.h"
 #include "setup/setup_paths.h"
+#include "util/file_system.h"
+#include "util/file_tree.h"
+#include "util/path_length.h"
+#include "util/path_text.h"
 
 namespace setup {
 namespace {

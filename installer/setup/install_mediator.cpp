@@ -6,14 +6,14 @@
 
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
-#include "util/message_pump.h"
-#include "util/path_text.h"
-#include "util/path_length.h"
 #include "setup/install_progress.h"
 #include "setup/plugin_steps.h"
 #include "setup/registration.h"
 #include "setup/setup_event_log.h"
 #include "setup/setup_paths.h"
+#include "util/message_pump.h"
+#include "util/path_length.h"
+#include "util/path_text.h"
 
 namespace setup {
 namespace {

@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
+#include "engine/ui_engine.h"
 #include "payload/resources/install_event_notify.h"
 #include "setup/engine_module.h"
 #include "setup/file_free_event_notify.h"
 #include "setup/install_mediator_interface.h"
 #include "setup/setup_profile.h"
-#include "engine/ui_engine.h"
 #include "win/com_ptr.h"
 
 namespace setup {

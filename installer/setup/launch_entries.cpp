@@ -1,8 +1,8 @@
 #include "setup/launch_entries.h"
 
-#include "util/path_buffer.h"
 #include "setup/plugin_proxies.h"
 #include "setup/setup_profile.h"
+#include "util/path_buffer.h"
 
 namespace setup {
 

@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "setup/dll_module.h"
 #include "plugins/plugin_exports.h"
+#include "setup/dll_module.h"
 
 namespace setup {
 

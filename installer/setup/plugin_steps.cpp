@@ -2,12 +2,12 @@
 
 #include <cwchar>
 
-#include "util/file_system.h"
-#include "util/message_pump.h"
-#include "util/path_length.h"
 #include "setup/current_directory.h"
 #include "setup/plugin_proxies.h"
 #include "setup/registration.h"
+#include "util/file_system.h"
+#include "util/message_pump.h"
+#include "util/path_length.h"
 
 namespace setup {
 namespace {

@@ -7,16 +7,16 @@
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
 #include "payload/sevenzip/item_path.h"
+#include "setup/protected_folders.h"
+#include "setup/pump_observers.h"
+#include "setup/setup_paths.h"
+#include "setup/setup_profile.h"
 #include "util/file_system.h"
 #include "util/file_tree.h"
 #include "util/message_pump.h"
 #include "util/path_buffer.h"
 #include "util/path_text.h"
 #include "util/work_names.h"
-#include "setup/protected_folders.h"
-#include "setup/pump_observers.h"
-#include "setup/setup_paths.h"
-#include "setup/setup_profile.h"
 
 namespace setup {
 namespace {
@@ -38,7 +38,8 @@ CatalogRecords LoadCatalog() {
   wchar_t image[kMaxPathChars];
   wchar_t seven_zip[kMaxPathChars];
   const CSetupPaths& paths = CSetupPaths::Instance();
-  if (!MakeWorkFolderName(work, kMaxPathChars) || !paths.GetUninstallerImage(image, kMaxPathChars) ||
+  if (!MakeWorkFolderName(work, kMaxPathChars) ||
+      !paths.GetUninstallerImage(image, kMaxPathChars) ||
       !paths.GetSevenZipPath(seven_zip, kMaxPathChars)) {
     return records;
   }

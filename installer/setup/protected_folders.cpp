@@ -43,10 +43,10 @@ bool Contains(const std::wstring& folder, const std::wstring& known) {
 
 std::vector<std::wstring> WellKnownFolders() {
   static constexpr int kShellFolders[] = {
-      CSIDL_WINDOWS,       CSIDL_SYSTEM,        CSIDL_SYSTEMX86,
-      CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
-      CSIDL_PROFILE,       CSIDL_APPDATA,       CSIDL_LOCAL_APPDATA,
-      CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL,   CSIDL_COMMON_APPDATA};
+      CSIDL_WINDOWS,          CSIDL_SYSTEM,           CSIDL_SYSTEMX86,
+      CSIDL_PROGRAM_FILES,    CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
+      CSIDL_PROFILE,          CSIDL_APPDATA,          CSIDL_LOCAL_APPDATA,
+      CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL,         CSIDL_COMMON_APPDATA};
   // The 64-bit program-files roots are only named by the environment in a 32-bit process.
   static constexpr const wchar_t* kVariables[] = {L"ProgramW6432", L"CommonProgramW6432",
                                                   L"SystemRoot"};

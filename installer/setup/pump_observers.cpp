@@ -4,10 +4,16 @@
 
 namespace setup {
 
-void PumpOnList(int, const wchar_t*, const WIN32_FIND_DATAW*) { PumpMessages(); }
+void PumpOnList(int, const wchar_t*, const WIN32_FIND_DATAW*) {
+  PumpMessages();
+}
 
-void PumpOnDelete(int, const wchar_t*) { PumpMessages(); }
+void PumpOnDelete(int, const wchar_t*) {
+  PumpMessages();
+}
 
-void PumpOnCopy(int, const wchar_t*, const wchar_t*) { PumpMessages(); }
+void PumpOnCopy(int, const wchar_t*, const wchar_t*) {
+  PumpMessages();
+}
 
 }  // namespace setup

@@ -5,9 +5,9 @@
 #include <cwchar>
 #include <string>
 
-#include "util/path_length.h"
 #include "setup/registry_values.h"
 #include "setup/setup_profile.h"
+#include "util/path_length.h"
 
 namespace setup {
 namespace {
@@ -75,7 +75,8 @@ bool ReadInstallSource(wchar_t* out, int capacity) {
     return false;
   }
   if (folder.size() >= static_cast<size_t>(capacity)) return false;
-  if (!folder.empty() && folder.back() != L'\\' && folder.size() + 1 < static_cast<size_t>(capacity)) {
+  if (!folder.empty() && folder.back() != L'\\' &&
+      folder.size() + 1 < static_cast<size_t>(capacity)) {
     folder += L'\\';
   }
   std::wmemcpy(out, folder.c_str(), folder.size() + 1);

@@ -26,9 +26,8 @@ class ScopedKey {
 
 bool OpenOrCreate(HKEY root, const wchar_t* subkey, REGSAM open_access, ScopedKey* key) {
   if (::RegOpenKeyExW(root, subkey, 0, open_access, key->receive()) == ERROR_SUCCESS) return true;
-  return ::RegCreateKeyExW(root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                           KEY_READ | KEY_WRITE, nullptr, key->receive(),
-                           nullptr) == ERROR_SUCCESS;
+  return ::RegCreateKeyExW(root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                           nullptr, key->receive(), nullptr) == ERROR_SUCCESS;
 }
 
 // 256 bytes first, doubled while the system answers ERROR_MORE_DATA.
@@ -85,8 +84,8 @@ bool WriteTextValue(HKEY root, const wchar_t* subkey, const wchar_t* name, const
     if (same) return true;
   }
   const DWORD size = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t));
-  return ::RegSetValueExW(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                          size) == ERROR_SUCCESS;
+  return ::RegSetValueExW(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size) ==
+         ERROR_SUCCESS;
 }
 
 bool ReadValueUnits(HKEY root, const wchar_t* subkey, const wchar_t* name, std::wstring* data) {

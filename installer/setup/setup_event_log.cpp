@@ -26,7 +26,8 @@ void ReportSetupEvent(SetupEventKind kind, const wchar_t* format, ...) {
   const HANDLE source = ::RegisterEventSourceW(nullptr, kEventSource);
   if (!source) return;
   const wchar_t* strings[] = {text};
-  ::ReportEventW(source, static_cast<WORD>(kind), 0, kInformationEventId, nullptr, 1, 0, strings, nullptr);
+  ::ReportEventW(source, static_cast<WORD>(kind), 0, kInformationEventId, nullptr, 1, 0, strings,
+                 nullptr);
   ::DeregisterEventSource(source);
 }
 

@@ -8,11 +8,11 @@
 #include <cstdarg>
 #include <cwchar>
 
+#include "setup/pump_observers.h"
+#include "setup/setup_profile.h"
 #include "util/file_system.h"
 #include "util/file_tree.h"
 #include "util/path_text.h"
-#include "setup/pump_observers.h"
-#include "setup/setup_profile.h"
 
 namespace setup {
 namespace {
@@ -23,7 +23,9 @@ constexpr wchar_t kSevenZipName[] = L"7z.dll";
 constexpr wchar_t kStagingName[] = L"PreInst";
 constexpr int kStagingCandidates = 100;  // "PreInst", then "PreInst1" to "PreInst99"
 
-bool Usable(const wchar_t* out, int capacity) { return out != nullptr && capacity > 0; }
+bool Usable(const wchar_t* out, int capacity) {
+  return out != nullptr && capacity > 0;
+}
 
 // Copies `text` into `out` when it fits with its terminator.
 int CopyOut(const wchar_t* text, wchar_t* out, int capacity) {

@@ -7,8 +7,8 @@
 
 #include "util/file_system.h"
 #include "util/message_pump.h"
-#include "util/path_text.h"
 #include "util/path_length.h"
+#include "util/path_text.h"
 #include "win/scoped_handle.h"
 
 namespace setup {

@@ -57,8 +57,8 @@ int WINAPI InstallVirtualCapturer() {
   if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
     return 0;
-  const bool written = SetText(key, L"FriendlyName", kFriendlyName) &&
-                       SetText(key, L"Module", ThisModulePath());
+  const bool written =
+      SetText(key, L"FriendlyName", kFriendlyName) && SetText(key, L"Module", ThisModulePath());
   ::RegCloseKey(key);
   return written ? 1 : 0;
 }

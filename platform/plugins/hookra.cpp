@@ -45,16 +45,17 @@ int WINAPI TermAuxiliaryInstance(LPCWSTR folder) {
 }
 
 int WINAPI CreateQuickLaunchCC(int kind, LPCWSTR folder, LPCWSTR exe_name) {
-  plugins::JournalCall(L"CreateQuickLaunchCC", {std::to_wstring(kind), plugins::TextArgument(folder),
-                                                plugins::TextArgument(exe_name)});
+  plugins::JournalCall(
+      L"CreateQuickLaunchCC",
+      {std::to_wstring(kind), plugins::TextArgument(folder), plugins::TextArgument(exe_name)});
   return plugins::CreateLaunchEntries(kind, folder, exe_name);
 }
 
 // The folder is journalled only: entries are found by their name.
 int WINAPI DestroyQuickLaunchCC(int kind, LPCWSTR folder, LPCWSTR exe_name) {
-  plugins::JournalCall(L"DestroyQuickLaunchCC", {std::to_wstring(kind),
-                                                 plugins::TextArgument(folder),
-                                                 plugins::TextArgument(exe_name)});
+  plugins::JournalCall(
+      L"DestroyQuickLaunchCC",
+      {std::to_wstring(kind), plugins::TextArgument(folder), plugins::TextArgument(exe_name)});
   return plugins::DestroyLaunchEntries(kind, exe_name);
 }
 

@@ -42,10 +42,10 @@ int RecordReport(DWORD result_code, LPCWSTR option, LPCWSTR action, int flag) {
   std::swprintf(time, 32, L"%04u-%02u-%02uT%02u:%02u:%02u", now.wYear, now.wMonth, now.wDay,
                 now.wHour, now.wMinute, now.wSecond);
   const std::wstring line = std::wstring(fixed) + L"|option=" + (option ? option : L"") +
-                            L"|action=" + (action ? action : L"") +
-                            L"|flag=" + std::to_wstring(flag) + L"|time=" + time + L"\n";
-  win::ScopedHandle file(::CreateFileW((folder + L"pending.txt").c_str(), GENERIC_WRITE, 0,
-                                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                            L"|action=" + (action ? action : L"") + L"|flag=" +
+                            std::to_wstring(flag) + L"|time=" + time + L"\n";
+  win::ScopedHandle file(::CreateFileW((folder + L"pending.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file && WriteAll(file.get(), journal::Utf8(line)) ? 1 : 0;
 }
 
@@ -65,8 +65,8 @@ int DeliverReport() {
   }
   if (report.empty()) return 0;
   win::ScopedHandle log(::CreateFileW((folder + L"reports.log").c_str(), FILE_APPEND_DATA,
-                                      FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+                                      FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr));
   if (!log || !WriteAll(log.get(), report)) return 0;
   ::DeleteFileW(pending_path.c_str());
   return 1;

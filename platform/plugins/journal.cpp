@@ -19,7 +19,9 @@ std::wstring CurrentDirectory() {
 
 }  // namespace
 
-std::wstring TextArgument(LPCWSTR text) { return text ? std::wstring(text) : std::wstring(); }
+std::wstring TextArgument(LPCWSTR text) {
+  return text ? std::wstring(text) : std::wstring();
+}
 
 void JournalCall(const wchar_t* export_name, std::initializer_list<std::wstring> arguments) {
   std::vector<std::wstring> fields(arguments);

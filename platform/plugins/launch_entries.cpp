@@ -73,12 +73,12 @@ std::wstring ShortcutPath(int kind, const std::wstring& name, bool create_folder
                                  SHGFP_TYPE_CURRENT, folder);
       break;
     case kStartMenu:
-      found = ::SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS | flag, nullptr,
-                                 SHGFP_TYPE_CURRENT, folder);
+      found = ::SHGetFolderPathW(nullptr, CSIDL_COMMON_PROGRAMS | flag, nullptr, SHGFP_TYPE_CURRENT,
+                                 folder);
       break;
     case kQuickLaunch:
-      found = ::SHGetFolderPathW(nullptr, CSIDL_APPDATA | flag, nullptr, SHGFP_TYPE_CURRENT,
-                                 folder);
+      found =
+          ::SHGetFolderPathW(nullptr, CSIDL_APPDATA | flag, nullptr, SHGFP_TYPE_CURRENT, folder);
       below = L"\\Microsoft\\Internet Explorer\\Quick Launch";
       break;
     default:
@@ -93,8 +93,8 @@ std::wstring ShortcutPath(int kind, const std::wstring& name, bool create_folder
   return parent + L"\\" + name + L".lnk";
 }
 
-bool SaveShortcut(const std::wstring& path, const std::wstring& target,
-                  const std::wstring& folder, const std::wstring& description) {
+bool SaveShortcut(const std::wstring& path, const std::wstring& target, const std::wstring& folder,
+                  const std::wstring& description) {
   ComScope com;
   ComRef<IShellLinkW> link;
   if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,

@@ -53,8 +53,8 @@ std::wstring KnownFolder(int csidl) {
 // them, or inside a folder above one, would hit unrelated programs.
 std::vector<std::wstring> ProtectedFolders() {
   std::vector<std::wstring> folders;
-  for (const int csidl : {CSIDL_WINDOWS, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86,
-                          CSIDL_PROFILE}) {
+  for (const int csidl :
+       {CSIDL_WINDOWS, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_PROFILE}) {
     folders.push_back(KnownFolder(csidl));
   }
   // The native program-files folder, which a 32-bit process is not told about otherwise.
@@ -95,9 +95,9 @@ int EndProgramsInFolder(const wchar_t* folder, ProgramSet which) {
   for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
        more = ::Process32NextW(snapshot.get(), &entry)) {
     if (entry.th32ProcessID == ::GetCurrentProcessId()) continue;
-    win::ScopedHandle process(::OpenProcess(
-        PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
-        entry.th32ProcessID));
+    win::ScopedHandle process(
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                      entry.th32ProcessID));
     if (!process) continue;
     wchar_t image[MAX_PATH];
     DWORD size = MAX_PATH;

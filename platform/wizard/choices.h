@@ -7,18 +7,18 @@
 namespace parvel {
 
 struct WizardChoices {
-  std::wstring folder;        // ends with a backslash
-  bool autorun = false;       // start the client with Windows (launch entry kind 8)
-  bool entry_kind1 = true;    // desktop shortcut
-  bool entry_kind4 = false;   // Quick Launch shortcut
+  std::wstring folder;       // ends with a backslash
+  bool autorun = false;      // start the client with Windows (launch entry kind 8)
+  bool entry_kind1 = true;   // desktop shortcut
+  bool entry_kind4 = false;  // Quick Launch shortcut
 };
 
 // The unattended run: the choices, and which steps are taken without a person.
 struct Answers {
   WizardChoices choices;
-  bool start = false;                  // ask for the installation at once
-  int cancel_after_files = 0;          // > 0: cancel after that many extracted files
-  std::optional<int> finish;           // close type sent once progress reached 100
+  bool start = false;          // ask for the installation at once
+  int cancel_after_files = 0;  // > 0: cancel after that many extracted files
+  std::optional<int> finish;   // close type sent once progress reached 100
 };
 
 // `folder` with a backslash appended when it lacks one (empty stays empty).

@@ -6,8 +6,8 @@
 
 #include <new>
 
-#include "module.h"
 #include "engine/ui_engine.h"
+#include "module.h"
 #include "wizard_engine.h"
 
 namespace parvel {
@@ -66,9 +66,13 @@ class EngineFactory final : public IClassFactory {
 
 }  // namespace
 
-void LockModule() { ::InterlockedIncrement(&g_module_locks); }
+void LockModule() {
+  ::InterlockedIncrement(&g_module_locks);
+}
 
-void UnlockModule() { ::InterlockedDecrement(&g_module_locks); }
+void UnlockModule() {
+  ::InterlockedDecrement(&g_module_locks);
+}
 
 }  // namespace parvel
 

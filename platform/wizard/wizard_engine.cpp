@@ -18,13 +18,19 @@ void Journal(const wchar_t* entry, const std::vector<std::wstring>& fields = {})
   journal::Append(L"PARVEL_JOURNAL", entry, fields);
 }
 
-std::wstring Text(LPCWSTR text) { return text ? std::wstring(text) : std::wstring(); }
+std::wstring Text(LPCWSTR text) {
+  return text ? std::wstring(text) : std::wstring();
+}
 
 }  // namespace
 
-WizardEngine::WizardEngine() { LockModule(); }
+WizardEngine::WizardEngine() {
+  LockModule();
+}
 
-WizardEngine::~WizardEngine() { UnlockModule(); }
+WizardEngine::~WizardEngine() {
+  UnlockModule();
+}
 
 HRESULT STDMETHODCALLTYPE WizardEngine::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
@@ -59,8 +65,7 @@ HRESULT STDMETHODCALLTYPE WizardEngine::Initialize(HWND frame, LPCWSTR ui_folder
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE WizardEngine::Show(HWND frame, LPCWSTR previous_folder,
-                                             int setup_type) {
+HRESULT STDMETHODCALLTYPE WizardEngine::Show(HWND frame, LPCWSTR previous_folder, int setup_type) {
   Journal(L"Show", {Text(previous_folder), std::to_wstring(setup_type)});
   if (state_ != State::kNew) return E_UNEXPECTED;
   if (::IsWindow(frame)) frame_ = frame;

@@ -26,7 +26,9 @@ enum ControlId : int {
   kFinishButton,
 };
 
-constexpr unsigned Bit(Page page) { return 1u << static_cast<unsigned>(page); }
+constexpr unsigned Bit(Page page) {
+  return 1u << static_cast<unsigned>(page);
+}
 constexpr unsigned kOptionsPage = Bit(Page::kOptions);
 constexpr unsigned kProgressPage = Bit(Page::kProgress);
 constexpr unsigned kFinishPage = Bit(Page::kFinish);
@@ -71,16 +73,17 @@ bool WizardWindow::Create(const WizardChoices& initial, bool upgrade) {
     return false;
 
   constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
-  AddControl(L"STATIC", upgrade ? L"Update Lumeno in this folder:" : L"Install Lumeno into this folder:",
-             0, -1, kOptionsPage, 16, 16, 448, 20);
-  AddControl(L"EDIT", initial.folder.c_str(), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
-             kFolderEdit, kOptionsPage, 16, 40, 448, 24);
+  AddControl(L"STATIC",
+             upgrade ? L"Update Lumeno in this folder:" : L"Install Lumeno into this folder:", 0,
+             -1, kOptionsPage, 16, 16, 448, 20);
+  AddControl(L"EDIT", initial.folder.c_str(), ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, kFolderEdit,
+             kOptionsPage, 16, 40, 448, 24);
   AddControl(L"BUTTON", L"Start Lumeno when Windows starts", kCheck, kAutorunCheck, kOptionsPage,
              16, 80, 448, 22);
   AddControl(L"BUTTON", L"Create a desktop shortcut", kCheck, kEntryKind1Check, kOptionsPage, 16,
              106, 448, 22);
-  AddControl(L"BUTTON", L"Create a Quick Launch shortcut", kCheck, kEntryKind4Check,
-             kOptionsPage, 16, 132, 448, 22);
+  AddControl(L"BUTTON", L"Create a Quick Launch shortcut", kCheck, kEntryKind4Check, kOptionsPage,
+             16, 132, 448, 22);
   AddControl(L"STATIC", L"Installing Lumeno...", 0, kStatusText, kProgressPage, 16, 16, 448, 20);
   AddControl(PROGRESS_CLASSW, L"", 0, kProgressBar, kProgressPage, 16, 48, 448, 20);
   AddControl(L"STATIC", L"", SS_PATHELLIPSIS, kFileText, kProgressPage, 16, 78, 448, 20);
@@ -90,8 +93,8 @@ bool WizardWindow::Create(const WizardChoices& initial, bool upgrade) {
              kInstallButton, kOptionsPage, 272, 206, 90, 28);
   AddControl(L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, kCancelButton,
              kOptionsPage | kProgressPage, 374, 206, 90, 28);
-  AddControl(L"BUTTON", L"Finish", BS_DEFPUSHBUTTON | WS_TABSTOP, kFinishButton, kFinishPage,
-             374, 206, 90, 28);
+  AddControl(L"BUTTON", L"Finish", BS_DEFPUSHBUTTON | WS_TABSTOP, kFinishButton, kFinishPage, 374,
+             206, 90, 28);
 
   ::CheckDlgButton(hwnd_, kAutorunCheck, initial.autorun ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(hwnd_, kEntryKind1Check, initial.entry_kind1 ? BST_CHECKED : BST_UNCHECKED);
@@ -112,11 +115,11 @@ void WizardWindow::Destroy() {
   ::UnregisterClassW(kWindowClass, ThisModule());
 }
 
-HWND WizardWindow::AddControl(const wchar_t* window_class, const wchar_t* text, DWORD style,
-                              int id, unsigned pages, int x, int y, int width, int height) {
-  const HWND control = ::CreateWindowExW(
-      0, window_class, text, WS_CHILD | style, x, y, width, height, hwnd_,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
+HWND WizardWindow::AddControl(const wchar_t* window_class, const wchar_t* text, DWORD style, int id,
+                              unsigned pages, int x, int y, int width, int height) {
+  const HWND control =
+      ::CreateWindowExW(0, window_class, text, WS_CHILD | style, x, y, width, height, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
   if (!control) return nullptr;
   ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
@@ -141,7 +144,7 @@ void WizardWindow::ShowPage(Page page) {
   if (!hwnd_) return;
   for (const Control& control : controls_)
     ::ShowWindow(control.hwnd, (control.pages & Bit(page)) ? SW_SHOW : SW_HIDE);
-  const int focus = page == Page::kOptions ? kInstallButton
+  const int focus = page == Page::kOptions    ? kInstallButton
                     : page == Page::kProgress ? kCancelButton
                                               : kFinishButton;
   ::SetFocus(::GetDlgItem(hwnd_, focus));
@@ -199,10 +202,10 @@ void WizardWindow::OnCommand(int id) {
   }
 }
 
-LRESULT CALLBACK WizardWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam,
-                                          LPARAM lparam) {
+LRESULT CALLBACK WizardWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<WizardWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    auto* self =
+        static_cast<WizardWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     self->hwnd_ = hwnd;
     ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }

@@ -13,12 +13,7 @@ wine_session_start() {
   rm -f "$displayfile"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
   ZORQ_XVFB_PID=$!
-  local waited=0
-  until [ -s "$displayfile" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    if [ $waited -gt 300 ]; then echo "wine-session: Xvfb did not start" >&2; return 1; fi
-  done
+  wine_session_wait "Xvfb did not start" test -s "$displayfile" || return 1
   export DISPLAY=:$(cat "$displayfile")
 
   # The marker holds the recipe's version: a prefix made by an older recipe is made anew.
@@ -44,11 +39,17 @@ wine_session_start() {
 # here, detached, keeps it out of every test.
 wine_session_start_desktop() {
   wine explorer.exe /desktop >/dev/null 2>&1 </dev/null &
-  local waited=0
-  until wine_session_desktop_running; do
+  wine_session_wait "the desktop did not start" wine_session_desktop_running
+}
+
+# wine_session_wait MESSAGE COMMAND...: polls COMMAND for up to 30 s; fails with MESSAGE.
+wine_session_wait() {
+  local message=$1 waited=0
+  shift
+  until "$@"; do
     sleep 0.1
     waited=$((waited + 1))
-    if [ $waited -gt 300 ]; then echo "wine-session: the desktop did not start" >&2; return 1; fi
+    if [ $waited -gt 300 ]; then echo "wine-session: $message" >&2; return 1; fi
   done
 }
 

@@ -27,7 +27,8 @@ std::wstring UtcText(const FILETIME& time) {
 int RunCatalog(const CommandLine& line) {
   if (line.positionals.size() != 1) return UsageError(line, L"expects FILE");
   const std::wstring file = AbsolutePath(line.positionals[0]);
-  if (file.empty() || !IsExistingFile(file)) return Fail(line, L"no such file: " + line.positionals[0]);
+  if (file.empty() || !IsExistingFile(file))
+    return Fail(line, L"no such file: " + line.positionals[0]);
   setup::CatalogRecords records;
   if (!setup::ReadCatalogFile(file.c_str(), &records)) {
     return Fail(line, L"could not read " + file + L" whole (" + std::to_wstring(records.size()) +

@@ -24,8 +24,12 @@ void Write(DWORD which, const std::wstring& text) {
 
 }  // namespace
 
-void PrintOut(const std::wstring& text) { Write(STD_OUTPUT_HANDLE, text); }
+void PrintOut(const std::wstring& text) {
+  Write(STD_OUTPUT_HANDLE, text);
+}
 
-void PrintError(const std::wstring& text) { Write(STD_ERROR_HANDLE, text); }
+void PrintError(const std::wstring& text) {
+  Write(STD_ERROR_HANDLE, text);
+}
 
 }  // namespace setuppack

@@ -71,7 +71,8 @@ int RunCombine(const CommandLine& line) {
   Arguments arguments;
   std::wstring problem;
   if (!ReadArguments(line, false, &arguments, &problem)) return UsageError(line, problem);
-  if (!IsExistingFolder(arguments.folder)) return Fail(line, L"no such folder: " + arguments.folder);
+  if (!IsExistingFolder(arguments.folder))
+    return Fail(line, L"no such folder: " + arguments.folder);
   const std::wstring sevenZip = SevenZipDll(line);
   if (arguments.method == 2 && !IsExistingFile(sevenZip)) {
     return Fail(line, L"7z.dll not found (give --7z PATH): " + sevenZip);
@@ -84,8 +85,7 @@ int RunCombine(const CommandLine& line) {
   std::uint64_t size = 0;
   setup::FileSize(arguments.file.c_str(), &size);
   PrintOut(Format(L"packed %ls into %ls with method %d: %llu bytes\n", arguments.folder.c_str(),
-                  arguments.file.c_str(), arguments.method,
-                  static_cast<unsigned long long>(size)));
+                  arguments.file.c_str(), arguments.method, static_cast<unsigned long long>(size)));
   return kExitOk;
 }
 
@@ -98,9 +98,9 @@ int RunExtract(const CommandLine& line) {
   const std::wstring sevenZip = SevenZipDll(line);
   setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, sevenZip.c_str());
   std::uint32_t entries = 0;
-  const int restored = combined.ExtractToFolder(arguments.folder.c_str(), setup::kMaxPathChars,
-                                                nullptr, nullptr, arguments.method, CountEntry,
-                                                &entries);
+  const int restored =
+      combined.ExtractToFolder(arguments.folder.c_str(), setup::kMaxPathChars, nullptr, nullptr,
+                               arguments.method, CountEntry, &entries);
   if (!restored && entries == 0) {
     return Fail(line, Format(L"nothing restored: the payload does not decompress with method %d, "
                              L"holds no entries, or its records do not fit it",
@@ -130,9 +130,8 @@ int RunList(const CommandLine& line) {
                              L"not fit it",
                              method));
   }
-  PrintOut(Format(L"packed %u  entries %u  extra %u  data area %u bytes\n",
-                  directory.header.packed, directory.header.entryCount,
-                  directory.header.extraSize, directory.dataSize));
+  PrintOut(Format(L"packed %u  entries %u  extra %u  data area %u bytes\n", directory.header.packed,
+                  directory.header.entryCount, directory.header.extraSize, directory.dataSize));
   PrintOut(L"index        size      stored  flag  name\n");
   for (const setup::CombinedEntry& entry : directory.entries) {
     const unsigned long long size =

@@ -24,7 +24,8 @@ std::wstring Value(const CommandLine& line, const wchar_t* name) {
 // installer: say which one it lacks before anything is changed.
 int CheckImage(const CommandLine& line, const std::wstring& image, const std::wstring& sevenZip) {
   if (!IsExistingFile(image)) return Fail(line, L"no such image: " + image);
-  if (!IsExistingFile(sevenZip)) return Fail(line, L"7z.dll not found (give --7z PATH): " + sevenZip);
+  if (!IsExistingFile(sevenZip))
+    return Fail(line, L"7z.dll not found (give --7z PATH): " + sevenZip);
   const struct {
     const wchar_t* type;
     int identifier;
@@ -41,8 +42,8 @@ int CheckImage(const CommandLine& line, const std::wstring& image, const std::ws
   return kExitOk;
 }
 
-bool MakePaths(const std::wstring& folder, const std::wstring& image,
-               const std::wstring& sevenZip, setup::PayloadPaths* paths) {
+bool MakePaths(const std::wstring& folder, const std::wstring& image, const std::wstring& sevenZip,
+               setup::PayloadPaths* paths) {
   return setup::MakePayloadPaths(folder.c_str(), image.c_str(), sevenZip.c_str(), nullptr, paths);
 }
 
@@ -53,7 +54,8 @@ int RunImage(const CommandLine& line) {
   const std::wstring ui = AbsoluteFolder(Value(line, L"ui"));
   const std::wstring client = AbsoluteFolder(Value(line, L"client"));
   const std::wstring image = AbsolutePath(line.positionals[0]);
-  if (ui.empty() || client.empty()) return UsageError(line, L"--ui FOLDER and --client FOLDER are required");
+  if (ui.empty() || client.empty())
+    return UsageError(line, L"--ui FOLDER and --client FOLDER are required");
   if (image.empty()) return UsageError(line, L"IMAGE path is longer than 259 characters");
   if (!IsExistingFolder(ui)) return Fail(line, L"no such folder: " + ui);
   if (!IsExistingFolder(client)) return Fail(line, L"no such folder: " + client);
@@ -73,12 +75,16 @@ int RunImage(const CommandLine& line) {
     return Fail(line, L"could not copy " + image + L" to a work file");
   }
   if (!setup::PackEngineResource(uiPaths)) {
-    return Fail(line, L"could not put " + ui + L" into \"UIENGINE\" (a file could not be "
-                          L"read whole); " + image + L" is unchanged");
+    return Fail(line, L"could not put " + ui +
+                          L" into \"UIENGINE\" (a file could not be "
+                          L"read whole); " +
+                          image + L" is unchanged");
   }
   if (!setup::PackArchivePayload(clientPaths, encrypt)) {
-    return Fail(line, L"could not put " + client + L" into \"ARCHIVER\" (a file could not be "
-                          L"read whole); " + image + L" is unchanged");
+    return Fail(line, L"could not put " + client +
+                          L" into \"ARCHIVER\" (a file could not be "
+                          L"read whole); " +
+                          image + L" is unchanged");
   }
   if (!setup::CopyFileChecked(work.path(), image.c_str())) {
     return Fail(line, L"could not write " + image);

@@ -83,4 +83,6 @@ int Run(int argc, wchar_t** argv) {
 }  // namespace
 }  // namespace setuppack
 
-int wmain(int argc, wchar_t** argv) { return setuppack::Run(argc, argv); }
+int wmain(int argc, wchar_t** argv) {
+  return setuppack::Run(argc, argv);
+}

@@ -9,8 +9,8 @@
 #include "app/installer_app.h"
 #include "app/peer_message.h"
 #include "app/tests/test_pump.h"
-#include "setup/install_mediator_interface.h"
 #include "engine/ui_engine.h"
+#include "setup/install_mediator_interface.h"
 
 namespace setup {
 namespace {

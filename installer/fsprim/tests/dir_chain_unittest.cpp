@@ -11,8 +11,8 @@
 namespace setup {
 namespace {
 
-using testutil::TempFolder;
 using testing_support::ScriptedFs;
+using testutil::TempFolder;
 
 bool IsDirectory(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());

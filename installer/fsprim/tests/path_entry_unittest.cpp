@@ -11,8 +11,8 @@
 namespace setup {
 namespace {
 
-using testutil::TempFolder;
 using testing_support::ScriptedFs;
+using testutil::TempFolder;
 
 bool IsSet(const FILETIME& time) {
   return time.dwLowDateTime != 0 || time.dwHighDateTime != 0;

@@ -67,8 +67,7 @@ int ReadUninstallCatalog(const wchar_t* folder, CatalogRecords* records) {
   if (!records) return 0;
   records->clear();
   PathBuffer path;
-  if (!CatalogPath(folder, &path) ||
-      !FileExists(path.c_str(), static_cast<int>(path.length())) ||
+  if (!CatalogPath(folder, &path) || !FileExists(path.c_str(), static_cast<int>(path.length())) ||
       !FolderExists(folder, PathLength(folder))) {
     return 0;
   }

@@ -21,8 +21,7 @@ int PackUninstallCatalog(const PayloadPaths& paths) {
   }
   // The catalog folder packs into a one-entry "ARCHIVER" with an empty store.
   PayloadPaths packing;
-  if (!MakePayloadPaths(catalogFolder.path(), paths.image, paths.sevenZipPath, nullptr,
-                        &packing)) {
+  if (!MakePayloadPaths(catalogFolder.path(), paths.image, paths.sevenZipPath, nullptr, &packing)) {
     return 0;
   }
   return PackArchivePayload(packing);

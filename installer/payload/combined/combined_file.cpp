@@ -19,7 +19,9 @@ namespace {
 
 constexpr std::uint64_t kMaxPayloadSize = 0xFFFFFFFFu;
 
-bool IsKnownMethod(int method) { return method == kMethodZlib || method == kMethodSevenZip; }
+bool IsKnownMethod(int method) {
+  return method == kMethodZlib || method == kMethodSevenZip;
+}
 
 // A marker read into a zero-filled buffer one character longer than the marker, so a
 // short read or missing terminator simply fails the comparison.
@@ -193,10 +195,9 @@ bool CCombinedFile::ReadPayload(int method, unsigned char** extraOut, std::uint3
     *extraSizeOut = extraSize_;
   }
   payload->resize(static_cast<std::size_t>(size - framing));
-  const bool read =
-      payload->empty() ||
-      ReadExactlyAt(file_.get(), kCombinedExtraOffset + std::uint64_t{extraSize_},
-                    payload->data(), payload->size());
+  const bool read = payload->empty() ||
+                    ReadExactlyAt(file_.get(), kCombinedExtraOffset + std::uint64_t{extraSize_},
+                                  payload->data(), payload->size());
   file_.reset();
   if (!read) return false;
   if (!packed_) return true;
@@ -233,8 +234,8 @@ int CCombinedFile::ReadDirectory(int method, CombinedDirectory* directory) {
   return 1;
 }
 
-bool CCombinedFile::RestoreEntry(int method, const CombinedEntry& entry,
-                                 const unsigned char* blob, const wchar_t* destination) {
+bool CCombinedFile::RestoreEntry(int method, const CombinedEntry& entry, const unsigned char* blob,
+                                 const wchar_t* destination) {
   ScopedWorkFile blobPath;
   if (entry.storageFlag == kStoredInDataArea &&
       !WriteWholeFile(blobPath.path(), blob, entry.storedSize)) {

@@ -37,8 +37,8 @@ struct CombinedEntry {
   FILETIME lastWriteTime;
   std::uint32_t sizeHigh;  // size of the file before packing
   std::uint32_t sizeLow;
-  std::uint32_t storedSize;   // length of the entry's blob in the data area
-  std::uint32_t storageFlag;  // kStoredInStore: content comes from the storage store
+  std::uint32_t storedSize;       // length of the entry's blob in the data area
+  std::uint32_t storageFlag;      // kStoredInStore: content comes from the storage store
   wchar_t name[kEntryNameChars];  // relative path, backslash-separated, zero-filled
   wchar_t storageKey[kStorageKeyChars];
 };

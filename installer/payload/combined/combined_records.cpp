@@ -45,10 +45,10 @@ bool CombinedPayloadView::Attach(const unsigned char* payload, std::size_t size,
   std::uint64_t offset = 0;
   for (std::uint32_t i = 0; i < entryCount; ++i) {
     std::uint32_t storedSize;
-    std::memcpy(&storedSize,
-                payload + std::size_t{i} * sizeof(CombinedEntry) +
-                    offsetof(CombinedEntry, storedSize),
-                sizeof(storedSize));
+    std::memcpy(
+        &storedSize,
+        payload + std::size_t{i} * sizeof(CombinedEntry) + offsetof(CombinedEntry, storedSize),
+        sizeof(storedSize));
     offsets.push_back(static_cast<std::uint32_t>(offset));
     offset += storedSize;
     if (offset > dataSize) return false;

@@ -4,8 +4,8 @@
 
 #include "util/file_copy.h"
 #include "util/file_system.h"
-#include "util/path_text.h"
 #include "util/path_length.h"
+#include "util/path_text.h"
 #include "win/scoped_handle.h"
 
 namespace setup {

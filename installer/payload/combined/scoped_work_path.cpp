@@ -29,7 +29,9 @@ ScopedWorkFolder::~ScopedWorkFolder() {
   if (valid()) RemoveFolderTree(path_);
 }
 
-bool ScopedWorkFolder::Create() { return valid() && CreateFolderChain(path_, PathLength(path_)); }
+bool ScopedWorkFolder::Create() {
+  return valid() && CreateFolderChain(path_, PathLength(path_));
+}
 
 void RemoveFolderTree(const wchar_t* folder) {
   if (!FolderExists(folder, PathLength(folder))) return;

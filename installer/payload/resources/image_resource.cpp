@@ -15,8 +15,8 @@ namespace {
 // The image is mapped as data: its code is never run and its preferred base address
 // does not matter (the running installer already occupies it).
 win::ScopedModule LoadImageAsData(const wchar_t* image) {
-  return win::ScopedModule(::LoadLibraryExW(
-      image, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  return win::ScopedModule(
+      ::LoadLibraryExW(image, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
 }
 
 // The resource's bytes; empty when it is missing or has no bytes. With `language`, only
@@ -26,20 +26,21 @@ std::vector<unsigned char> ResourceBytes(const wchar_t* image, const wchar_t* ty
   std::vector<unsigned char> bytes;
   win::ScopedModule module = LoadImageAsData(image);
   if (!module) return bytes;
-  HRSRC found = language ? ::FindResourceExW(module.get(), type, MAKEINTRESOURCEW(identifier),
-                                             *language)
-                         : ::FindResourceW(module.get(), MAKEINTRESOURCEW(identifier), type);
+  HRSRC found = language
+                    ? ::FindResourceExW(module.get(), type, MAKEINTRESOURCEW(identifier), *language)
+                    : ::FindResourceW(module.get(), MAKEINTRESOURCEW(identifier), type);
   if (!found) return bytes;
   const DWORD size = ::SizeofResource(module.get(), found);
   HGLOBAL loaded = size ? ::LoadResource(module.get(), found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
-  if (data) bytes.assign(static_cast<const unsigned char*>(data),
-                         static_cast<const unsigned char*>(data) + size);
+  if (data)
+    bytes.assign(static_cast<const unsigned char*>(data),
+                 static_cast<const unsigned char*>(data) + size);
   return bytes;
 }
 
 bool ReplaceResourceBytes(const wchar_t* image, const wchar_t* type, int identifier,
-                    std::vector<unsigned char>* bytes) {
+                          std::vector<unsigned char>* bytes) {
   HANDLE update = ::BeginUpdateResourceW(image, FALSE);
   if (!update) return false;
   if (!::UpdateResourceW(update, type, MAKEINTRESOURCEW(identifier), kPayloadResourceLanguage,

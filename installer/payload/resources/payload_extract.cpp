@@ -30,8 +30,8 @@ int ExtractPayload(const PayloadPaths& paths, const wchar_t* type, int identifie
   ScopedWorkFile storePath;
   if (!CopyFileChecked(paths.image, imageCopy.path())) return 0;
   // Both are read, whichever fails: the store is needed even when it holds nothing.
-  const bool payloadRead = ReadImageResource(imageCopy.path(), type, identifier,
-                                             combinedPath.path()) == 1;
+  const bool payloadRead =
+      ReadImageResource(imageCopy.path(), type, identifier, combinedPath.path()) == 1;
   const bool storeRead = ReadImageResource(imageCopy.path(), kStorageResourceType,
                                            kStorageResourceId, storePath.path()) == 1;
   if (!payloadRead || !storeRead) return 0;
@@ -49,7 +49,9 @@ int ExtractArchivePayload(const PayloadPaths& paths) {
                         paths.sink);
 }
 
-int ExtractCatalogPayload(const PayloadPaths& paths) { return ExtractArchivePayload(paths); }
+int ExtractCatalogPayload(const PayloadPaths& paths) {
+  return ExtractArchivePayload(paths);
+}
 
 int ExtractEngineResource(const PayloadPaths& paths) {
   return ExtractPayload(paths, kEngineResourceType, kEngineResourceId, kMethodZlib, nullptr);

@@ -47,14 +47,14 @@ std::wstring SetupFolder() {
 
 void ForgetInstallation() {
   DeleteTree(SetupFolder());
-  for (const wchar_t* key : {kUninstallKey, kAppPathsKey}) ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
+  for (const wchar_t* key : {kUninstallKey, kAppPathsKey})
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
   ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kUrlProtocolKey);
 }
 
 std::wstring Utf16(const std::string& text) {
-  std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(),
-                                                              static_cast<int>(text.size()),
-                                                              nullptr, 0)),
+  std::wstring wide(static_cast<size_t>(::MultiByteToWideChar(
+                        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)),
                     L'\0');
   if (!wide.empty()) {
     ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
@@ -70,10 +70,12 @@ std::wstring Text(HKEY root, const wchar_t* key, const wchar_t* name) {
 }
 
 // Journal lines whose export is `name`, without the export.
-std::vector<std::wstring> Calls(const std::vector<std::wstring>& journal, const std::wstring& name) {
+std::vector<std::wstring> Calls(const std::vector<std::wstring>& journal,
+                                const std::wstring& name) {
   std::vector<std::wstring> calls;
   for (const std::wstring& line : journal) {
-    if (line.compare(0, name.size() + 1, name + L"|") == 0) calls.push_back(line.substr(name.size() + 1));
+    if (line.compare(0, name.size() + 1, name + L"|") == 0)
+      calls.push_back(line.substr(name.size() + 1));
   }
   return calls;
 }
@@ -81,7 +83,8 @@ std::vector<std::wstring> Calls(const std::vector<std::wstring>& journal, const 
 // The wizard's progress, in the order received.
 std::vector<int> Progress(const std::vector<std::wstring>& wizard) {
   std::vector<int> percents;
-  for (const std::wstring& percent : Calls(wizard, L"SetProgress")) percents.push_back(std::stoi(percent));
+  for (const std::wstring& percent : Calls(wizard, L"SetProgress"))
+    percents.push_back(std::stoi(percent));
   return percents;
 }
 
@@ -91,7 +94,8 @@ std::vector<std::wstring> Course(const std::vector<std::wstring>& wizard) {
   std::vector<std::wstring> course;
   for (const std::wstring& line : wizard) {
     const std::wstring call = line.substr(0, line.find(L'|'));
-    for (const wchar_t* kept : {L"Initialize", L"Show", L"Sent", L"OnInstallCancelled", L"Close", L"Activate"}) {
+    for (const wchar_t* kept :
+         {L"Initialize", L"Show", L"Sent", L"OnInstallCancelled", L"Close", L"Activate"}) {
       if (call == kept) course.push_back(line);
     }
   }
@@ -102,7 +106,6 @@ std::wstring WithoutBackslash(std::wstring folder) {
   if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
   return folder;
 }
-
 
 struct Answers {
   int autorun = 0;
@@ -142,8 +145,8 @@ class InstallProcessTest : public ::testing::Test {
   }
 
   void SetupPack(const std::wstring& arguments) {
-    const auto result = testutil::RunProcess(QuotedArgument(Built(ZORQ_SETUPPACK_EXE)) + L" " + arguments,
-                                             temp_.path());
+    const auto result = testutil::RunProcess(
+        QuotedArgument(Built(ZORQ_SETUPPACK_EXE)) + L" " + arguments, temp_.path());
     ASSERT_EQ(0u, result.exitCode) << result.output;
   }
 
@@ -161,13 +164,16 @@ class InstallProcessTest : public ::testing::Test {
     WriteTree(payload, client);
     if (with_plugins) {
       EXPECT_TRUE(::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (ui + L"Hookra.dll").c_str(), FALSE));
-      EXPECT_TRUE(::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (payload + L"Hookra.dll").c_str(), FALSE));
-      EXPECT_TRUE(::CopyFileW(Built(ZORQ_CAMSEL32_DLL).c_str(), (payload + L"Camsel32.dll").c_str(), FALSE));
+      EXPECT_TRUE(
+          ::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (payload + L"Hookra.dll").c_str(), FALSE));
+      EXPECT_TRUE(::CopyFileW(Built(ZORQ_CAMSEL32_DLL).c_str(), (payload + L"Camsel32.dll").c_str(),
+                              FALSE));
     }
-    EXPECT_TRUE(::CopyFileW(Built(ZORQ_TEST_CLIENT_EXE).c_str(), (payload + L"Lumeno.exe").c_str(), FALSE));
+    EXPECT_TRUE(
+        ::CopyFileW(Built(ZORQ_TEST_CLIENT_EXE).c_str(), (payload + L"Lumeno.exe").c_str(), FALSE));
     const std::wstring image = BlankImage(temp_ / (name + L"\\Installer.exe"));
-    SetupPack(L"image --password --ui " + QuotedArgument(ui) + L" --client " + QuotedArgument(payload) + L" " +
-              QuotedArgument(image));
+    SetupPack(L"image --password --ui " + QuotedArgument(ui) + L" --client " +
+              QuotedArgument(payload) + L" " + QuotedArgument(image));
     return image;
   }
 
@@ -175,16 +181,19 @@ class InstallProcessTest : public ::testing::Test {
   void PlaceUninstaller(const std::wstring& image, const std::wstring& installed) {
     const std::wstring uninstaller = image.substr(0, image.find_last_of(L'\\') + 1) + L"Uninst.exe";
     BlankImage(uninstaller);
-    SetupPack(L"uninstaller --installed " + QuotedArgument(installed) + L" " + QuotedArgument(uninstaller));
+    SetupPack(L"uninstaller --installed " + QuotedArgument(installed) + L" " +
+              QuotedArgument(uninstaller));
   }
 
   void Answer(const Answers& answers) {
     const std::wstring path = temp_ / L"answers.ini";
-    const std::string text =
-        "[Wizard]\r\nFolder=" + Narrow(install_) + "\r\nAutorun=" + std::to_string(answers.autorun) +
-        "\r\nEntry1=" + std::to_string(answers.entry1) + "\r\nEntry4=" + std::to_string(answers.entry4) +
-        "\r\nStart=" + std::to_string(answers.start) + "\r\nCancelAfterFiles=" + std::to_string(answers.cancel_after_files) +
-        "\r\nFinish=" + std::to_string(answers.finish) + "\r\n";
+    const std::string text = "[Wizard]\r\nFolder=" + Narrow(install_) +
+                             "\r\nAutorun=" + std::to_string(answers.autorun) +
+                             "\r\nEntry1=" + std::to_string(answers.entry1) +
+                             "\r\nEntry4=" + std::to_string(answers.entry4) +
+                             "\r\nStart=" + std::to_string(answers.start) +
+                             "\r\nCancelAfterFiles=" + std::to_string(answers.cancel_after_files) +
+                             "\r\nFinish=" + std::to_string(answers.finish) + "\r\n";
     ASSERT_TRUE(WriteBytes(path, text));
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", path.c_str());
   }
@@ -215,7 +224,8 @@ class InstallProcessTest : public ::testing::Test {
   }
 
   static Tree ClientFiles() {
-    return {{L"Uninst.exe", "uninstaller"}, {L"data\\lesson.dat", "lesson"}, {L"readme.txt", "hello"}};
+    return {
+        {L"Uninst.exe", "uninstaller"}, {L"data\\lesson.dat", "lesson"}, {L"readme.txt", "hello"}};
   }
   // What an installation of ClientFiles() leaves in the install folder.
   static Tree InstalledFiles(const Tree& installed, bool with_plugins = true) {
@@ -246,28 +256,33 @@ TEST_F(InstallProcessTest, FirstInstallationCopiesRegistersAndStartsTheClient) {
   EXPECT_EQ(install_, Text(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallSource"));
   EXPECT_EQ(L"Lumeno", Text(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayName"));
   EXPECT_TRUE(IsMarkedInstalled());
-  EXPECT_EQ(L"\"" + install_ + L"Lumeno.exe\" %1", Text(HKEY_CLASSES_ROOT, kUrlCommandKey, nullptr));
+  EXPECT_EQ(L"\"" + install_ + L"Lumeno.exe\" %1",
+            Text(HKEY_CLASSES_ROOT, kUrlCommandKey, nullptr));
   EXPECT_TRUE(PathExists(client_marker_));
 
   const std::wstring staging = SetupFolder() + L"PreInst\\";
   const std::vector<std::wstring> journal = Journal();
   const std::wstring in_staging = L"|cwd=" + WithoutBackslash(staging);
   // No earlier installation: only the restored files' programs are asked to stop.
-  EXPECT_EQ(std::vector<std::wstring>{staging + in_staging}, Calls(journal, L"TermRunningInstance"));
+  EXPECT_EQ(std::vector<std::wstring>{staging + in_staging},
+            Calls(journal, L"TermRunningInstance"));
   EXPECT_EQ(4u, Calls(journal, L"DestroyQuickLaunchCC").size());  // 2 per created entry
   EXPECT_EQ((std::vector<std::wstring>{L"1|" + install_ + L"|Lumeno.exe" + in_staging,
                                        L"2|" + install_ + L"|Lumeno.exe" + in_staging}),
             Calls(journal, L"CreateQuickLaunchCC"));
-  EXPECT_EQ((std::vector<std::wstring>{in_staging.substr(1)}), Calls(journal, L"UninstVirtualCapturer"));
-  EXPECT_EQ((std::vector<std::wstring>{in_staging.substr(1)}), Calls(journal, L"InstallVirtualCapturer"));
+  EXPECT_EQ((std::vector<std::wstring>{in_staging.substr(1)}),
+            Calls(journal, L"UninstVirtualCapturer"));
+  EXPECT_EQ((std::vector<std::wstring>{in_staging.substr(1)}),
+            Calls(journal, L"InstallVirtualCapturer"));
   EXPECT_EQ((std::vector<std::wstring>{L"0x00000000||run|0" + in_staging}),
             Calls(journal, L"InstallReport"));
   EXPECT_EQ(1u, Calls(journal, L"PostInstallReport").size());
 
   const std::vector<std::wstring> wizard = WizardJournal();
-  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
-                                       L"Sent|1315", L"Sent|1317|1", L"Close", L"Sent|1319"}),
-            Course(wizard));
+  EXPECT_EQ(
+      (std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
+                                 L"Sent|1315", L"Sent|1317|1", L"Close", L"Sent|1319"}),
+      Course(wizard));
   // One file line per extracted file, with its name (no folder) and its stored size;
   // 0..90 over the extraction, then 95, 98 and 100.
   std::vector<std::wstring> expected_files;
@@ -326,10 +341,11 @@ TEST_F(InstallProcessTest, OverAnEarlierInstallationTheCatalogSaysWhatGoes) {
   }
   const std::vector<std::wstring> destroyed = Calls(journal, L"DestroyQuickLaunchCC");
   ASSERT_GE(destroyed.size(), removed_entries.size());
-  EXPECT_EQ(removed_entries,
-            std::vector<std::wstring>(destroyed.begin(), destroyed.begin() + removed_entries.size()));
+  EXPECT_EQ(removed_entries, std::vector<std::wstring>(destroyed.begin(),
+                                                       destroyed.begin() + removed_entries.size()));
   std::vector<std::wstring> kinds;
-  for (const std::wstring& call : Calls(journal, L"CreateQuickLaunchCC")) kinds.push_back(call.substr(0, 1));
+  for (const std::wstring& call : Calls(journal, L"CreateQuickLaunchCC"))
+    kinds.push_back(call.substr(0, 1));
   EXPECT_EQ((std::vector<std::wstring>{L"8", L"2", L"4"}), kinds);
 }
 
@@ -371,9 +387,9 @@ TEST_F(InstallProcessTest, CancelDuringExtractionCopiesAndRegistersNothing) {
   // The cancel follows the first file: the extraction goes on without progress, then 95
   // and 100 but no 98, the cancel notice and the close.
   const std::vector<std::wstring> wizard = WizardJournal();
-  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
-                                       L"Sent|1315", L"Sent|1317|2", L"OnInstallCancelled", L"Close",
-                                       L"Sent|1319"}),
+  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\",
+                                       L"Show||0", L"Sent|1315", L"Sent|1317|2",
+                                       L"OnInstallCancelled", L"Close", L"Sent|1319"}),
             Course(wizard));
   EXPECT_EQ(1u, Calls(wizard, L"SetCurrentFile").size());
   const std::vector<int> progress = Progress(wizard);
@@ -404,9 +420,10 @@ TEST_F(InstallProcessTest, SecondInstallerActivatesTheRunningWizard) {
   EXPECT_TRUE(first.WaitForExit(kRunBoundMs, &code));
   EXPECT_EQ(0u, code);
 
-  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
-                                       L"Activate", L"Activate", L"Sent|1317|2", L"Sent|1319"}),
-            Course(WizardJournal()));
+  EXPECT_EQ(
+      (std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
+                                 L"Activate", L"Activate", L"Sent|1317|2", L"Sent|1319"}),
+      Course(WizardJournal()));
   EXPECT_FALSE(PathExists(install_));
 }
 

@@ -99,9 +99,8 @@ class RemovalTest : public ::testing::Test {
 };
 
 TEST_F(RemovalTest, CatalogRemovesListedFilesAndTheFoldersHoldingThem) {
-  PlaceUninstallerListing({{L"Lumeno.exe", "client"},
-                           {L"sub\\a.dat", "aaaa"},
-                           {L"deep\\inner\\x.dat", "xx"}});
+  PlaceUninstallerListing(
+      {{L"Lumeno.exe", "client"}, {L"sub\\a.dat", "aaaa"}, {L"deep\\inner\\x.dat", "xx"}});
   WriteTree(previous_, {{L"Lumeno.exe", "client"},
                         {L"sub\\a.dat", "aaaa"},
                         {L"sub\\unlisted.dat", "u"},

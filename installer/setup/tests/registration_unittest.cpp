@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "util/path_length.h"
 #include "setup/registry_values.h"
+#include "util/path_length.h"
 
 namespace setup {
 namespace {
@@ -29,9 +29,8 @@ void DeleteRegistration() {
 
 DWORD TypeOf(const wchar_t* key, const wchar_t* name) {
   DWORD type = REG_NONE;
-  EXPECT_EQ(ERROR_SUCCESS,
-            ::RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_ANY | RRF_NOEXPAND, &type,
-                           nullptr, nullptr));
+  EXPECT_EQ(ERROR_SUCCESS, ::RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_ANY | RRF_NOEXPAND,
+                                          &type, nullptr, nullptr));
   return type;
 }
 
@@ -132,8 +131,11 @@ TEST_F(RegistrationTest, MarkerCountsOnlyWhenItsFirstUnitIsOne) {
     DWORD type;
     DWORD data;
     bool installed;
-  } kCases[] = {{REG_DWORD, 1, true}, {REG_DWORD, 0, false}, {REG_DWORD, 0x10001, true},
-                {REG_DWORD, 2, false}, {REG_BINARY, 1, true}};
+  } kCases[] = {{REG_DWORD, 1, true},
+                {REG_DWORD, 0, false},
+                {REG_DWORD, 0x10001, true},
+                {REG_DWORD, 2, false},
+                {REG_BINARY, 1, true}};
   for (const auto& test : kCases) {
     SetValue(kAppPathsKey, L"Installed", test.type, &test.data, sizeof(test.data));
     EXPECT_EQ(test.installed, IsMarkedInstalled()) << test.type << " " << test.data;

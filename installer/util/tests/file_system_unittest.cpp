@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "util/path_length.h"
 #include "testsupport/test_files.h"
+#include "util/path_length.h"
 
 namespace setup {
 namespace {

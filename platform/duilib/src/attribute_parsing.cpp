@@ -53,7 +53,9 @@ bool ParseBool(const wchar_t* value) {
   return EqualsNoCase(value, L"true") || wcstol(value, nullptr, 10) != 0;
 }
 
-int ParseInt(const wchar_t* value) { return value ? static_cast<int>(wcstol(value, nullptr, 10)) : 0; }
+int ParseInt(const wchar_t* value) {
+  return value ? static_cast<int>(wcstol(value, nullptr, 10)) : 0;
+}
 
 bool EqualsNoCase(const wchar_t* a, const wchar_t* b) {
   if (!a || !b) return a == b;

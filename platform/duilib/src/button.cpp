@@ -14,7 +14,9 @@ CButtonUI::CButtonUI()
   m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
 }
 
-LPCTSTR CButtonUI::GetClass() const { return _T("ButtonUI"); }
+LPCTSTR CButtonUI::GetClass() const {
+  return _T("ButtonUI");
+}
 
 LPVOID CButtonUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Button"))) return this;
@@ -92,36 +94,56 @@ void CButtonUI::DoEvent(TEventUI& event) {
   }
 }
 
-LPCTSTR CButtonUI::GetNormalImage() const { return m_sNormalImage; }
+LPCTSTR CButtonUI::GetNormalImage() const {
+  return m_sNormalImage;
+}
 void CButtonUI::SetNormalImage(LPCTSTR pStrImage) {
   m_sNormalImage = pStrImage;
   Invalidate();
 }
-LPCTSTR CButtonUI::GetHotImage() const { return m_sHotImage; }
+LPCTSTR CButtonUI::GetHotImage() const {
+  return m_sHotImage;
+}
 void CButtonUI::SetHotImage(LPCTSTR pStrImage) {
   m_sHotImage = pStrImage;
   Invalidate();
 }
-LPCTSTR CButtonUI::GetPushedImage() const { return m_sPushedImage; }
+LPCTSTR CButtonUI::GetPushedImage() const {
+  return m_sPushedImage;
+}
 void CButtonUI::SetPushedImage(LPCTSTR pStrImage) {
   m_sPushedImage = pStrImage;
   Invalidate();
 }
-LPCTSTR CButtonUI::GetFocusedImage() const { return m_sFocusedImage; }
+LPCTSTR CButtonUI::GetFocusedImage() const {
+  return m_sFocusedImage;
+}
 void CButtonUI::SetFocusedImage(LPCTSTR pStrImage) {
   m_sFocusedImage = pStrImage;
   Invalidate();
 }
-LPCTSTR CButtonUI::GetDisabledImage() const { return m_sDisabledImage; }
+LPCTSTR CButtonUI::GetDisabledImage() const {
+  return m_sDisabledImage;
+}
 void CButtonUI::SetDisabledImage(LPCTSTR pStrImage) {
   m_sDisabledImage = pStrImage;
   Invalidate();
 }
-void CButtonUI::SetHotBkColor(DWORD dwColor) { m_dwHotBkColor = dwColor; }
-void CButtonUI::SetPushedBkColor(DWORD dwColor) { m_dwPushedBkColor = dwColor; }
-void CButtonUI::SetHotTextColor(DWORD dwColor) { m_dwHotTextColor = dwColor; }
-void CButtonUI::SetPushedTextColor(DWORD dwColor) { m_dwPushedTextColor = dwColor; }
-UINT CButtonUI::GetButtonState() const { return m_uButtonState; }
+void CButtonUI::SetHotBkColor(DWORD dwColor) {
+  m_dwHotBkColor = dwColor;
+}
+void CButtonUI::SetPushedBkColor(DWORD dwColor) {
+  m_dwPushedBkColor = dwColor;
+}
+void CButtonUI::SetHotTextColor(DWORD dwColor) {
+  m_dwHotTextColor = dwColor;
+}
+void CButtonUI::SetPushedTextColor(DWORD dwColor) {
+  m_dwPushedTextColor = dwColor;
+}
+UINT CButtonUI::GetButtonState() const {
+  return m_uButtonState;
+}
 
 void CButtonUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (EqualsNoCase(pstrName, _T("normalimage"))) {
@@ -185,7 +207,9 @@ COptionUI::~COptionUI() {
   if (m_pManager && !m_sGroupName.IsEmpty()) m_pManager->RemoveOptionGroup(m_sGroupName, this);
 }
 
-LPCTSTR COptionUI::GetClass() const { return _T("OptionUI"); }
+LPCTSTR COptionUI::GetClass() const {
+  return _T("OptionUI");
+}
 
 LPVOID COptionUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Option"))) return this;
@@ -205,7 +229,9 @@ bool COptionUI::Activate() {
   return true;
 }
 
-LPCTSTR COptionUI::GetGroup() const { return m_sGroupName; }
+LPCTSTR COptionUI::GetGroup() const {
+  return m_sGroupName;
+}
 
 void COptionUI::SetGroup(LPCTSTR pStrGroupName) {
   if (m_sGroupName == pStrGroupName) return;
@@ -214,7 +240,9 @@ void COptionUI::SetGroup(LPCTSTR pStrGroupName) {
   if (m_pManager && !m_sGroupName.IsEmpty()) m_pManager->AddOptionGroup(m_sGroupName, this);
 }
 
-bool COptionUI::IsSelected() const { return m_bSelected; }
+bool COptionUI::IsSelected() const {
+  return m_bSelected;
+}
 
 void COptionUI::Selected(bool bSelected, bool bTriggerEvent) {
   if (m_bSelected == bSelected) return;
@@ -243,8 +271,12 @@ void COptionUI::SetSelectedHotImage(LPCTSTR pStrImage) {
   m_sSelectedHotImage = pStrImage;
   Invalidate();
 }
-void COptionUI::SetSelectedTextColor(DWORD dwTextColor) { m_dwSelectedTextColor = dwTextColor; }
-void COptionUI::SetSelectedBkColor(DWORD dwBkColor) { m_dwSelectedBkColor = dwBkColor; }
+void COptionUI::SetSelectedTextColor(DWORD dwTextColor) {
+  m_dwSelectedTextColor = dwTextColor;
+}
+void COptionUI::SetSelectedBkColor(DWORD dwBkColor) {
+  m_dwSelectedBkColor = dwBkColor;
+}
 
 void COptionUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (EqualsNoCase(pstrName, _T("group"))) {
@@ -288,14 +320,20 @@ void COptionUI::PaintStatusImage(HDC hDC) {
   CButtonUI::PaintStatusImage(hDC);
 }
 
-LPCTSTR CCheckBoxUI::GetClass() const { return _T("CheckBoxUI"); }
+LPCTSTR CCheckBoxUI::GetClass() const {
+  return _T("CheckBoxUI");
+}
 
 LPVOID CCheckBoxUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("CheckBox"))) return this;
   return COptionUI::GetInterface(pstrName);
 }
 
-void CCheckBoxUI::SetCheck(bool bCheck, bool bTriggerEvent) { Selected(bCheck, bTriggerEvent); }
-bool CCheckBoxUI::GetCheck() const { return IsSelected(); }
+void CCheckBoxUI::SetCheck(bool bCheck, bool bTriggerEvent) {
+  Selected(bCheck, bTriggerEvent);
+}
+bool CCheckBoxUI::GetCheck() const {
+  return IsSelected();
+}
 
 }  // namespace DuiLib

@@ -23,7 +23,9 @@ CContainerUI::~CContainerUI() {
   m_items.clear();
 }
 
-LPCTSTR CContainerUI::GetClass() const { return _T("ContainerUI"); }
+LPCTSTR CContainerUI::GetClass() const {
+  return _T("ContainerUI");
+}
 
 LPVOID CContainerUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Container"))) return this;
@@ -49,9 +51,13 @@ bool CContainerUI::SetItemIndex(CControlUI* pControl, int iNewIndex) {
   return true;
 }
 
-int CContainerUI::GetCount() const { return static_cast<int>(m_items.size()); }
+int CContainerUI::GetCount() const {
+  return static_cast<int>(m_items.size());
+}
 
-bool CContainerUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()); }
+bool CContainerUI::Add(CControlUI* pControl) {
+  return AddAt(pControl, GetCount());
+}
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex) {
   if (!pControl || iIndex < 0 || iIndex > GetCount() || GetItemIndex(pControl) >= 0) return false;
@@ -107,24 +113,36 @@ void CContainerUI::RemoveAll() {
   NeedUpdate();
 }
 
-RECT CContainerUI::GetInset() const { return m_rcInset; }
+RECT CContainerUI::GetInset() const {
+  return m_rcInset;
+}
 
 void CContainerUI::SetInset(RECT rcInset) {
   m_rcInset = rcInset;
   NeedUpdate();
 }
 
-int CContainerUI::GetChildPadding() const { return m_iChildPadding; }
+int CContainerUI::GetChildPadding() const {
+  return m_iChildPadding;
+}
 
 void CContainerUI::SetChildPadding(int iPadding) {
   m_iChildPadding = iPadding;
   NeedUpdate();
 }
 
-bool CContainerUI::IsAutoDestroy() const { return m_bAutoDestroy; }
-void CContainerUI::SetAutoDestroy(bool bAuto) { m_bAutoDestroy = bAuto; }
-bool CContainerUI::IsMouseChildEnabled() const { return m_bMouseChildEnabled; }
-void CContainerUI::SetMouseChildEnabled(bool bEnable) { m_bMouseChildEnabled = bEnable; }
+bool CContainerUI::IsAutoDestroy() const {
+  return m_bAutoDestroy;
+}
+void CContainerUI::SetAutoDestroy(bool bAuto) {
+  m_bAutoDestroy = bAuto;
+}
+bool CContainerUI::IsMouseChildEnabled() const {
+  return m_bMouseChildEnabled;
+}
+void CContainerUI::SetMouseChildEnabled(bool bEnable) {
+  m_bMouseChildEnabled = bEnable;
+}
 
 CControlUI* CContainerUI::FindSubControl(LPCTSTR pstrSubControlName) {
   if (m_pManager) return m_pManager->FindSubControlByName(this, pstrSubControlName);
@@ -184,12 +202,12 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
                   inner.bottom - pad.bottom};
     const SIZE size = item->EstimateSize(SIZE{child.right - child.left, child.bottom - child.top});
     if (size.cx > 0) {
-      child.right = child.left +
-                    std::min(item->GetMaxWidth(), std::max(item->GetMinWidth(), int(size.cx)));
+      child.right =
+          child.left + std::min(item->GetMaxWidth(), std::max(item->GetMinWidth(), int(size.cx)));
     }
     if (size.cy > 0) {
-      child.bottom = child.top + std::min(item->GetMaxHeight(),
-                                          std::max(item->GetMinHeight(), int(size.cy)));
+      child.bottom =
+          child.top + std::min(item->GetMaxHeight(), std::max(item->GetMinHeight(), int(size.cy)));
     }
     item->SetPos(child, bNeedInvalidate);
   }

@@ -35,19 +35,31 @@ CControlUI::~CControlUI() {
   if (m_pManager) m_pManager->ReapObjects(this);
 }
 
-CDuiString CControlUI::GetName() const { return m_sName; }
-void CControlUI::SetName(LPCTSTR pstrName) { m_sName = pstrName; }
-LPCTSTR CControlUI::GetClass() const { return _T("ControlUI"); }
+CDuiString CControlUI::GetName() const {
+  return m_sName;
+}
+void CControlUI::SetName(LPCTSTR pstrName) {
+  m_sName = pstrName;
+}
+LPCTSTR CControlUI::GetClass() const {
+  return _T("ControlUI");
+}
 
 LPVOID CControlUI::GetInterface(LPCTSTR pstrName) {
   return EqualsNoCase(pstrName, _T("Control")) ? this : nullptr;
 }
 
-UINT CControlUI::GetControlFlags() const { return 0; }
+UINT CControlUI::GetControlFlags() const {
+  return 0;
+}
 
-bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
+bool CControlUI::Activate() {
+  return IsVisible() && IsEnabled();
+}
 
-CPaintManagerUI* CControlUI::GetManager() const { return m_pManager; }
+CPaintManagerUI* CControlUI::GetManager() const {
+  return m_pManager;
+}
 
 void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
   m_pManager = pManager;
@@ -55,9 +67,13 @@ void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool
   if (bInit && m_pManager) Init();
 }
 
-CControlUI* CControlUI::GetParent() const { return m_pParent; }
+CControlUI* CControlUI::GetParent() const {
+  return m_pParent;
+}
 
-CDuiString CControlUI::GetText() const { return m_sText; }
+CDuiString CControlUI::GetText() const {
+  return m_sText;
+}
 
 void CControlUI::SetText(LPCTSTR pstrText) {
   if (m_sText == pstrText) return;
@@ -65,14 +81,28 @@ void CControlUI::SetText(LPCTSTR pstrText) {
   Invalidate();
 }
 
-CDuiString CControlUI::GetToolTip() const { return m_sToolTip; }
-void CControlUI::SetToolTip(LPCTSTR pstrText) { m_sToolTip = pstrText; }
-const CDuiString& CControlUI::GetUserData() const { return m_sUserData; }
-void CControlUI::SetUserData(LPCTSTR pstrText) { m_sUserData = pstrText; }
-UINT_PTR CControlUI::GetTag() const { return m_pTag; }
-void CControlUI::SetTag(UINT_PTR pTag) { m_pTag = pTag; }
+CDuiString CControlUI::GetToolTip() const {
+  return m_sToolTip;
+}
+void CControlUI::SetToolTip(LPCTSTR pstrText) {
+  m_sToolTip = pstrText;
+}
+const CDuiString& CControlUI::GetUserData() const {
+  return m_sUserData;
+}
+void CControlUI::SetUserData(LPCTSTR pstrText) {
+  m_sUserData = pstrText;
+}
+UINT_PTR CControlUI::GetTag() const {
+  return m_pTag;
+}
+void CControlUI::SetTag(UINT_PTR pTag) {
+  m_pTag = pTag;
+}
 
-DWORD CControlUI::GetBkColor() const { return m_dwBackColor; }
+DWORD CControlUI::GetBkColor() const {
+  return m_dwBackColor;
+}
 
 void CControlUI::SetBkColor(DWORD dwBackColor) {
   if (m_dwBackColor == dwBackColor) return;
@@ -80,7 +110,9 @@ void CControlUI::SetBkColor(DWORD dwBackColor) {
   Invalidate();
 }
 
-LPCTSTR CControlUI::GetBkImage() const { return m_sBkImage; }
+LPCTSTR CControlUI::GetBkImage() const {
+  return m_sBkImage;
+}
 
 void CControlUI::SetBkImage(LPCTSTR pStrImage) {
   // Unchanged images cause no repaint, so controls may set them while painting.
@@ -89,21 +121,27 @@ void CControlUI::SetBkImage(LPCTSTR pStrImage) {
   Invalidate();
 }
 
-DWORD CControlUI::GetBorderColor() const { return m_dwBorderColor; }
+DWORD CControlUI::GetBorderColor() const {
+  return m_dwBorderColor;
+}
 
 void CControlUI::SetBorderColor(DWORD dwBorderColor) {
   m_dwBorderColor = dwBorderColor;
   Invalidate();
 }
 
-int CControlUI::GetBorderSize() const { return m_nBorderSize; }
+int CControlUI::GetBorderSize() const {
+  return m_nBorderSize;
+}
 
 void CControlUI::SetBorderSize(int nSize) {
   m_nBorderSize = std::max(0, nSize);
   Invalidate();
 }
 
-const RECT& CControlUI::GetPos() const { return m_rcItem; }
+const RECT& CControlUI::GetPos() const {
+  return m_rcItem;
+}
 
 void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
   if (rc.right < rc.left) rc.right = rc.left;
@@ -121,25 +159,39 @@ void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
   }
 }
 
-int CControlUI::GetWidth() const { return m_rcItem.right - m_rcItem.left; }
-int CControlUI::GetHeight() const { return m_rcItem.bottom - m_rcItem.top; }
-int CControlUI::GetX() const { return m_rcItem.left; }
-int CControlUI::GetY() const { return m_rcItem.top; }
-RECT CControlUI::GetPadding() const { return m_rcPadding; }
+int CControlUI::GetWidth() const {
+  return m_rcItem.right - m_rcItem.left;
+}
+int CControlUI::GetHeight() const {
+  return m_rcItem.bottom - m_rcItem.top;
+}
+int CControlUI::GetX() const {
+  return m_rcItem.left;
+}
+int CControlUI::GetY() const {
+  return m_rcItem.top;
+}
+RECT CControlUI::GetPadding() const {
+  return m_rcPadding;
+}
 
 void CControlUI::SetPadding(RECT rcPadding) {
   m_rcPadding = rcPadding;
   NeedParentUpdate();
 }
 
-SIZE CControlUI::GetFixedXY() const { return m_cXY; }
+SIZE CControlUI::GetFixedXY() const {
+  return m_cXY;
+}
 
 void CControlUI::SetFixedXY(SIZE szXY) {
   m_cXY = szXY;
   NeedParentUpdate();
 }
 
-int CControlUI::GetFixedWidth() const { return m_cxyFixed.cx; }
+int CControlUI::GetFixedWidth() const {
+  return m_cxyFixed.cx;
+}
 
 void CControlUI::SetFixedWidth(int cx) {
   if (cx < 0 || m_cxyFixed.cx == cx) return;
@@ -147,7 +199,9 @@ void CControlUI::SetFixedWidth(int cx) {
   NeedParentUpdate();
 }
 
-int CControlUI::GetFixedHeight() const { return m_cxyFixed.cy; }
+int CControlUI::GetFixedHeight() const {
+  return m_cxyFixed.cy;
+}
 
 void CControlUI::SetFixedHeight(int cy) {
   if (cy < 0 || m_cxyFixed.cy == cy) return;
@@ -155,28 +209,38 @@ void CControlUI::SetFixedHeight(int cy) {
   NeedParentUpdate();
 }
 
-int CControlUI::GetMinWidth() const { return m_cxyMin.cx; }
+int CControlUI::GetMinWidth() const {
+  return m_cxyMin.cx;
+}
 void CControlUI::SetMinWidth(int cx) {
   m_cxyMin.cx = std::max(0, cx);
   NeedParentUpdate();
 }
-int CControlUI::GetMaxWidth() const { return m_cxyMax.cx; }
+int CControlUI::GetMaxWidth() const {
+  return m_cxyMax.cx;
+}
 void CControlUI::SetMaxWidth(int cx) {
   m_cxyMax.cx = std::max(0, cx);
   NeedParentUpdate();
 }
-int CControlUI::GetMinHeight() const { return m_cxyMin.cy; }
+int CControlUI::GetMinHeight() const {
+  return m_cxyMin.cy;
+}
 void CControlUI::SetMinHeight(int cy) {
   m_cxyMin.cy = std::max(0, cy);
   NeedParentUpdate();
 }
-int CControlUI::GetMaxHeight() const { return m_cxyMax.cy; }
+int CControlUI::GetMaxHeight() const {
+  return m_cxyMax.cy;
+}
 void CControlUI::SetMaxHeight(int cy) {
   m_cxyMax.cy = std::max(0, cy);
   NeedParentUpdate();
 }
 
-bool CControlUI::IsFloat() const { return m_bFloat; }
+bool CControlUI::IsFloat() const {
+  return m_bFloat;
+}
 
 void CControlUI::SetFloat(bool bFloat) {
   if (m_bFloat == bFloat) return;
@@ -184,9 +248,13 @@ void CControlUI::SetFloat(bool bFloat) {
   NeedParentUpdate();
 }
 
-SIZE CControlUI::EstimateSize(SIZE /*szAvailable*/) { return m_cxyFixed; }
+SIZE CControlUI::EstimateSize(SIZE /*szAvailable*/) {
+  return m_cxyFixed;
+}
 
-bool CControlUI::IsVisible() const { return m_bVisible && m_bInternVisible; }
+bool CControlUI::IsVisible() const {
+  return m_bVisible && m_bInternVisible;
+}
 
 void CControlUI::SetVisible(bool bVisible) {
   if (m_bVisible == bVisible) return;
@@ -201,7 +269,9 @@ void CControlUI::SetInternVisible(bool bVisible) {
   if (m_bFocused && !IsVisible() && m_pManager) m_pManager->SetFocus(nullptr);
 }
 
-bool CControlUI::IsEnabled() const { return m_bEnabled; }
+bool CControlUI::IsEnabled() const {
+  return m_bEnabled;
+}
 
 void CControlUI::SetEnabled(bool bEnable) {
   if (m_bEnabled == bEnable) return;
@@ -210,11 +280,21 @@ void CControlUI::SetEnabled(bool bEnable) {
   Invalidate();
 }
 
-bool CControlUI::IsMouseEnabled() const { return m_bMouseEnabled; }
-void CControlUI::SetMouseEnabled(bool bEnable) { m_bMouseEnabled = bEnable; }
-bool CControlUI::IsKeyboardEnabled() const { return m_bKeyboardEnabled; }
-void CControlUI::SetKeyboardEnabled(bool bEnable) { m_bKeyboardEnabled = bEnable; }
-bool CControlUI::IsFocused() const { return m_bFocused; }
+bool CControlUI::IsMouseEnabled() const {
+  return m_bMouseEnabled;
+}
+void CControlUI::SetMouseEnabled(bool bEnable) {
+  m_bMouseEnabled = bEnable;
+}
+bool CControlUI::IsKeyboardEnabled() const {
+  return m_bKeyboardEnabled;
+}
+void CControlUI::SetKeyboardEnabled(bool bEnable) {
+  m_bKeyboardEnabled = bEnable;
+}
+bool CControlUI::IsFocused() const {
+  return m_bFocused;
+}
 
 void CControlUI::SetFocus() {
   if (m_pManager) m_pManager->SetFocus(this);
@@ -234,13 +314,17 @@ void CControlUI::Invalidate() {
   if (m_pManager && IsVisible()) m_pManager->Invalidate(m_rcItem);
 }
 
-bool CControlUI::IsUpdateNeeded() const { return m_pManager && m_pManager->IsUpdateNeeded(); }
+bool CControlUI::IsUpdateNeeded() const {
+  return m_pManager && m_pManager->IsUpdateNeeded();
+}
 
 void CControlUI::NeedUpdate() {
   if (m_pManager) m_pManager->NeedUpdate();
 }
 
-void CControlUI::NeedParentUpdate() { NeedUpdate(); }
+void CControlUI::NeedParentUpdate() {
+  NeedUpdate();
+}
 
 bool CControlUI::SetTimer(UINT nTimerID, UINT nElapse) {
   return m_pManager && m_pManager->SetTimer(this, nTimerID, nElapse);
@@ -355,7 +439,9 @@ bool CControlUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl)
   return this != pStopControl;
 }
 
-void CControlUI::PaintBkColor(HDC hDC) { CRenderEngine::DrawColor(hDC, m_rcItem, m_dwBackColor); }
+void CControlUI::PaintBkColor(HDC hDC) {
+  CRenderEngine::DrawColor(hDC, m_rcItem, m_dwBackColor);
+}
 
 void CControlUI::PaintBkImage(HDC hDC) {
   if (!m_sBkImage.IsEmpty()) DrawImage(hDC, m_sBkImage);

@@ -6,14 +6,18 @@ namespace DuiLib {
 
 CDelegateBase::~CDelegateBase() = default;
 
-CDelegateBase* CDelegateStatic::Copy() const { return new CDelegateStatic(*this); }
+CDelegateBase* CDelegateStatic::Copy() const {
+  return new CDelegateStatic(*this);
+}
 
 bool CDelegateStatic::Equals(const CDelegateBase& other) const {
   const CDelegateStatic* same = dynamic_cast<const CDelegateStatic*>(&other);
   return same && same->m_pFn == m_pFn;
 }
 
-bool CDelegateStatic::Invoke(void* param) { return m_pFn(param); }
+bool CDelegateStatic::Invoke(void* param) {
+  return m_pFn(param);
+}
 
 CEventSource::CEventSource() : m_nCalling(0) {}
 
@@ -33,7 +37,9 @@ void CEventSource::operator+=(const CDelegateBase& d) {
   m_aDelegates.push_back(d.Copy());
 }
 
-void CEventSource::operator+=(FnType pFn) { (*this) += CDelegateStatic(pFn); }
+void CEventSource::operator+=(FnType pFn) {
+  (*this) += CDelegateStatic(pFn);
+}
 
 void CEventSource::operator-=(const CDelegateBase& d) {
   for (CDelegateBase*& existing : m_aDelegates) {
@@ -49,7 +55,9 @@ void CEventSource::operator-=(const CDelegateBase& d) {
   }
 }
 
-void CEventSource::operator-=(FnType pFn) { (*this) -= CDelegateStatic(pFn); }
+void CEventSource::operator-=(FnType pFn) {
+  (*this) -= CDelegateStatic(pFn);
+}
 
 bool CEventSource::operator()(void* param) {
   ++m_nCalling;

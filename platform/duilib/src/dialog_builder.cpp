@@ -108,7 +108,9 @@ CControlUI* BuildControl(const XmlElement& element, IDialogBuilderCallback* call
 CDialogBuilder::CDialogBuilder() = default;
 CDialogBuilder::~CDialogBuilder() = default;
 
-CDuiString CDialogBuilder::GetLastErrorMessage() const { return m_sError; }
+CDuiString CDialogBuilder::GetLastErrorMessage() const {
+  return m_sError;
+}
 
 CControlUI* CDialogBuilder::Create(LPCTSTR xml, LPCTSTR type, IDialogBuilderCallback* pCallback,
                                    CPaintManagerUI* pManager, CControlUI* pParent) {

@@ -13,7 +13,9 @@ namespace DuiLib {
 
 CDuiString::CDuiString() : m_pstr(nullptr), m_nLength(0), m_nCapacity(0) {}
 
-CDuiString::CDuiString(const CDuiString& other) : CDuiString() { Assign(other.GetData()); }
+CDuiString::CDuiString(const CDuiString& other) : CDuiString() {
+  Assign(other.GetData());
+}
 
 CDuiString::CDuiString(CDuiString&& other) noexcept
     : m_pstr(other.m_pstr), m_nLength(other.m_nLength), m_nCapacity(other.m_nCapacity) {
@@ -21,9 +23,13 @@ CDuiString::CDuiString(CDuiString&& other) noexcept
   other.m_nLength = other.m_nCapacity = 0;
 }
 
-CDuiString::CDuiString(LPCTSTR text, int length) : CDuiString() { Assign(text, length); }
+CDuiString::CDuiString(LPCTSTR text, int length) : CDuiString() {
+  Assign(text, length);
+}
 
-CDuiString::~CDuiString() { delete[] m_pstr; }
+CDuiString::~CDuiString() {
+  delete[] m_pstr;
+}
 
 CDuiString& CDuiString::operator=(const CDuiString& other) {
   if (this != &other) Assign(other.GetData(), other.GetLength());
@@ -85,15 +91,23 @@ CDuiString CDuiString::operator+(LPCTSTR text) const {
   return result;
 }
 
-bool CDuiString::operator==(LPCTSTR text) const { return Compare(text) == 0; }
-bool CDuiString::operator!=(LPCTSTR text) const { return Compare(text) != 0; }
-bool CDuiString::operator<(LPCTSTR text) const { return Compare(text) < 0; }
+bool CDuiString::operator==(LPCTSTR text) const {
+  return Compare(text) == 0;
+}
+bool CDuiString::operator!=(LPCTSTR text) const {
+  return Compare(text) != 0;
+}
+bool CDuiString::operator<(LPCTSTR text) const {
+  return Compare(text) < 0;
+}
 
 TCHAR CDuiString::operator[](int index) const {
   return index >= 0 && index < m_nLength ? m_pstr[index] : 0;
 }
 
-LPCTSTR CDuiString::GetData() const { return m_pstr ? m_pstr : L""; }
+LPCTSTR CDuiString::GetData() const {
+  return m_pstr ? m_pstr : L"";
+}
 
 void CDuiString::Empty() {
   m_nLength = 0;
@@ -137,7 +151,9 @@ void CDuiString::Append(LPCTSTR text) {
   m_pstr[m_nLength] = 0;
 }
 
-int CDuiString::Compare(LPCTSTR text) const { return wcscmp(GetData(), text ? text : L""); }
+int CDuiString::Compare(LPCTSTR text) const {
+  return wcscmp(GetData(), text ? text : L"");
+}
 
 int CDuiString::CompareNoCase(LPCTSTR text) const {
   return _wcsicmp(GetData(), text ? text : L"");
@@ -151,7 +167,9 @@ void CDuiString::MakeLower() {
   for (int i = 0; i < m_nLength; ++i) m_pstr[i] = static_cast<TCHAR>(std::towlower(m_pstr[i]));
 }
 
-CDuiString CDuiString::Left(int length) const { return Mid(0, length); }
+CDuiString CDuiString::Left(int length) const {
+  return Mid(0, length);
+}
 
 CDuiString CDuiString::Mid(int pos, int length) const {
   if (pos < 0) pos = 0;

@@ -26,14 +26,18 @@ CEditUI::~CEditUI() {
   if (m_hBkBrush) ::DeleteObject(m_hBkBrush);
 }
 
-LPCTSTR CEditUI::GetClass() const { return _T("EditUI"); }
+LPCTSTR CEditUI::GetClass() const {
+  return _T("EditUI");
+}
 
 LPVOID CEditUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Edit"))) return this;
   return CLabelUI::GetInterface(pstrName);
 }
 
-UINT CEditUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_TABSTOP : 0; }
+UINT CEditUI::GetControlFlags() const {
+  return IsEnabled() ? UIFLAG_TABSTOP : 0;
+}
 
 CDuiString CEditUI::GetText() const {
   if (!m_hwndEdit) return m_sText;
@@ -54,14 +58,18 @@ void CEditUI::SetLimitText(int iChars) {
   if (m_hwndEdit) ::SendMessageW(m_hwndEdit, EM_LIMITTEXT, m_iLimitText, 0);
 }
 
-int CEditUI::GetLimitText() const { return m_iLimitText; }
+int CEditUI::GetLimitText() const {
+  return m_iLimitText;
+}
 
 void CEditUI::SetReadOnly(bool bReadOnly) {
   m_bReadOnly = bReadOnly;
   if (m_hwndEdit) ::SendMessageW(m_hwndEdit, EM_SETREADONLY, bReadOnly, 0);
 }
 
-bool CEditUI::IsReadOnly() const { return m_bReadOnly; }
+bool CEditUI::IsReadOnly() const {
+  return m_bReadOnly;
+}
 
 void CEditUI::SetPasswordMode(bool bPasswordMode) {
   m_bPasswordMode = bPasswordMode;
@@ -71,13 +79,17 @@ void CEditUI::SetPasswordMode(bool bPasswordMode) {
   }
 }
 
-bool CEditUI::IsPasswordMode() const { return m_bPasswordMode; }
+bool CEditUI::IsPasswordMode() const {
+  return m_bPasswordMode;
+}
 
 void CEditUI::SetSel(long nStartChar, long nEndChar) {
   if (m_hwndEdit) ::SendMessageW(m_hwndEdit, EM_SETSEL, nStartChar, nEndChar);
 }
 
-void CEditUI::SetSelAll() { SetSel(0, -1); }
+void CEditUI::SetSelAll() {
+  SetSel(0, -1);
+}
 
 void CEditUI::GetSel(long& nStartChar, long& nEndChar) const {
   DWORD start = 0, end = 0;
@@ -89,14 +101,18 @@ void CEditUI::GetSel(long& nStartChar, long& nEndChar) const {
   nEndChar = static_cast<long>(end);
 }
 
-HWND CEditUI::GetNativeWindow() const { return m_hwndEdit; }
+HWND CEditUI::GetNativeWindow() const {
+  return m_hwndEdit;
+}
 
 DWORD CEditUI::GetNativeStyle() const {
   return WS_CHILD | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | (m_bReadOnly ? ES_READONLY : 0) |
          (m_bPasswordMode ? ES_PASSWORD : 0);
 }
 
-bool CEditUI::IsMultiLine() const { return false; }
+bool CEditUI::IsMultiLine() const {
+  return false;
+}
 
 void CEditUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
   if (pManager != m_pManager) {
@@ -106,13 +122,15 @@ void CEditUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bI
   CLabelUI::SetManager(pManager, pParent, bInit);
 }
 
-void CEditUI::DoInit() { CreateNativeWindow(); }
+void CEditUI::DoInit() {
+  CreateNativeWindow();
+}
 
 void CEditUI::CreateNativeWindow() {
   if (m_hwndEdit || !m_pManager || !m_pManager->GetPaintWindow()) return;
   m_hwndEdit = ::CreateWindowExW(0, L"EDIT", m_sText, GetNativeStyle(), 0, 0, 0, 0,
-                                 m_pManager->GetPaintWindow(), nullptr,
-                                 ::GetModuleHandleW(nullptr), nullptr);
+                                 m_pManager->GetPaintWindow(), nullptr, ::GetModuleHandleW(nullptr),
+                                 nullptr);
   if (!m_hwndEdit) return;
   ::SetPropW(m_hwndEdit, kHostedControlProperty, this);
   ::SetWindowSubclass(m_hwndEdit, NativeProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -314,7 +332,9 @@ LRESULT CALLBACK CEditUI::NativeProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM
 
 CRichEditUI::CRichEditUI() : m_bMultiLine(false) {}
 
-LPCTSTR CRichEditUI::GetClass() const { return _T("RichEditUI"); }
+LPCTSTR CRichEditUI::GetClass() const {
+  return _T("RichEditUI");
+}
 
 LPVOID CRichEditUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("RichEdit"))) return this;
@@ -335,6 +355,8 @@ DWORD CRichEditUI::GetNativeStyle() const {
   return style;
 }
 
-bool CRichEditUI::IsMultiLine() const { return m_bMultiLine; }
+bool CRichEditUI::IsMultiLine() const {
+  return m_bMultiLine;
+}
 
 }  // namespace DuiLib

@@ -12,7 +12,9 @@ CLabelUI::CLabelUI()
       m_uTextStyle(DT_VCENTER | DT_SINGLELINE),
       m_rcTextPadding() {}
 
-LPCTSTR CLabelUI::GetClass() const { return _T("LabelUI"); }
+LPCTSTR CLabelUI::GetClass() const {
+  return _T("LabelUI");
+}
 
 LPVOID CLabelUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Label"))) return this;
@@ -24,29 +26,39 @@ void CLabelUI::SetTextStyle(UINT uStyle) {
   Invalidate();
 }
 
-UINT CLabelUI::GetTextStyle() const { return m_uTextStyle; }
+UINT CLabelUI::GetTextStyle() const {
+  return m_uTextStyle;
+}
 
 void CLabelUI::SetTextColor(DWORD dwTextColor) {
   m_dwTextColor = dwTextColor;
   Invalidate();
 }
 
-DWORD CLabelUI::GetTextColor() const { return m_dwTextColor; }
+DWORD CLabelUI::GetTextColor() const {
+  return m_dwTextColor;
+}
 
 void CLabelUI::SetDisabledTextColor(DWORD dwTextColor) {
   m_dwDisabledTextColor = dwTextColor;
   Invalidate();
 }
 
-DWORD CLabelUI::GetDisabledTextColor() const { return m_dwDisabledTextColor; }
+DWORD CLabelUI::GetDisabledTextColor() const {
+  return m_dwDisabledTextColor;
+}
 
 void CLabelUI::SetFont(int index) {
   m_iFont = index;
   Invalidate();
 }
 
-int CLabelUI::GetFont() const { return m_iFont; }
-RECT CLabelUI::GetTextPadding() const { return m_rcTextPadding; }
+int CLabelUI::GetFont() const {
+  return m_iFont;
+}
+RECT CLabelUI::GetTextPadding() const {
+  return m_rcTextPadding;
+}
 
 void CLabelUI::SetTextPadding(RECT rc) {
   m_rcTextPadding = rc;
@@ -113,9 +125,13 @@ void CLabelUI::PaintText(HDC hDC) {
   CRenderEngine::DrawText(hDC, m_pManager, rc, text, CurrentTextColor(), m_iFont, m_uTextStyle);
 }
 
-CTextUI::CTextUI() { m_uTextStyle = DT_WORDBREAK; }
+CTextUI::CTextUI() {
+  m_uTextStyle = DT_WORDBREAK;
+}
 
-LPCTSTR CTextUI::GetClass() const { return _T("TextUI"); }
+LPCTSTR CTextUI::GetClass() const {
+  return _T("TextUI");
+}
 
 LPVOID CTextUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Text"))) return this;

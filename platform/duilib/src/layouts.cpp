@@ -8,14 +8,16 @@
 namespace DuiLib {
 namespace {
 
-int Clamp(int value, int low, int high) { return std::min(high, std::max(low, value)); }
+int Clamp(int value, int low, int high) {
+  return std::min(high, std::max(low, value));
+}
 
 // The sizes along a layout's axis of its visible, non-floating children, in order.
 // Fixed sizes come first; what is left is shared equally by the children that stretch,
 // the last of them taking the odd pixels. A stretching child held back by its minimum
 // or maximum keeps that size and the others share the rest again.
-std::vector<int> ShareAxis(const std::vector<CControlUI*>& items, SIZE available,
-                           bool horizontal, int child_padding) {
+std::vector<int> ShareAxis(const std::vector<CControlUI*>& items, SIZE available, bool horizontal,
+                           int child_padding) {
   struct Slot {
     int size;
     int low;
@@ -77,7 +79,9 @@ std::vector<int> ShareAxis(const std::vector<CControlUI*>& items, SIZE available
 
 }  // namespace
 
-LPCTSTR CHorizontalLayoutUI::GetClass() const { return _T("HorizontalLayoutUI"); }
+LPCTSTR CHorizontalLayoutUI::GetClass() const {
+  return _T("HorizontalLayoutUI");
+}
 
 LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("HorizontalLayout"))) return this;
@@ -109,7 +113,9 @@ void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   }
 }
 
-LPCTSTR CVerticalLayoutUI::GetClass() const { return _T("VerticalLayoutUI"); }
+LPCTSTR CVerticalLayoutUI::GetClass() const {
+  return _T("VerticalLayoutUI");
+}
 
 LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("VerticalLayout"))) return this;
@@ -143,14 +149,18 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
 
 CTabLayoutUI::CTabLayoutUI() : m_iCurSel(-1), m_iInitialSel(-1) {}
 
-LPCTSTR CTabLayoutUI::GetClass() const { return _T("TabLayoutUI"); }
+LPCTSTR CTabLayoutUI::GetClass() const {
+  return _T("TabLayoutUI");
+}
 
 LPVOID CTabLayoutUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("TabLayout"))) return this;
   return CContainerUI::GetInterface(pstrName);
 }
 
-bool CTabLayoutUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()); }
+bool CTabLayoutUI::Add(CControlUI* pControl) {
+  return AddAt(pControl, GetCount());
+}
 
 bool CTabLayoutUI::AddAt(CControlUI* pControl, int iIndex) {
   if (!CContainerUI::AddAt(pControl, iIndex)) return false;
@@ -181,7 +191,9 @@ void CTabLayoutUI::RemoveAll() {
   CContainerUI::RemoveAll();
 }
 
-int CTabLayoutUI::GetCurSel() const { return m_iCurSel; }
+int CTabLayoutUI::GetCurSel() const {
+  return m_iCurSel;
+}
 
 void CTabLayoutUI::ShowOnly(int iIndex) {
   for (int i = 0; i < GetCount(); ++i) m_items[i]->SetVisible(i == iIndex);
@@ -198,7 +210,9 @@ bool CTabLayoutUI::SelectItem(int iIndex) {
   return true;
 }
 
-bool CTabLayoutUI::SelectItem(CControlUI* pControl) { return SelectItem(GetItemIndex(pControl)); }
+bool CTabLayoutUI::SelectItem(CControlUI* pControl) {
+  return SelectItem(GetItemIndex(pControl));
+}
 
 void CTabLayoutUI::DoInit() {
   if (m_iInitialSel >= 0 && m_iInitialSel < GetCount()) {

@@ -26,7 +26,9 @@ constexpr int kDefaultItemHeight = 28;
 
 }  // namespace
 
-LPCTSTR CMenuUI::GetClass() const { return _T("MenuUI"); }
+LPCTSTR CMenuUI::GetClass() const {
+  return _T("MenuUI");
+}
 
 LPVOID CMenuUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Menu"))) return this;
@@ -39,7 +41,9 @@ CMenuElementUI::CMenuElementUI() : m_bChecked(false) {
   m_dwHotBkColor = 0xFFDDE8F6;
 }
 
-LPCTSTR CMenuElementUI::GetClass() const { return _T("MenuElementUI"); }
+LPCTSTR CMenuElementUI::GetClass() const {
+  return _T("MenuElementUI");
+}
 
 LPVOID CMenuElementUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("MenuElement"))) return this;
@@ -68,8 +72,8 @@ void CMenuElementUI::DoInit() {
 SIZE CMenuElementUI::EstimateSize(SIZE /*szAvailable*/) {
   SIZE size = m_cxyFixed;
   if (size.cx == 0 && m_pManager) {
-    const SIZE text = CRenderEngine::GetTextSize(m_pManager->GetPaintDC(), m_pManager,
-                                                 GetText(), m_iFont);
+    const SIZE text =
+        CRenderEngine::GetTextSize(m_pManager->GetPaintDC(), m_pManager, GetText(), m_iFont);
     size.cx = text.cx + m_rcTextPadding.left + m_rcTextPadding.right;
   }
   if (size.cy == 0) size.cy = kDefaultItemHeight;
@@ -102,7 +106,9 @@ void CMenuElementUI::SetChecked(bool bCheck) {
   }
 }
 
-bool CMenuElementUI::GetChecked() const { return m_bChecked; }
+bool CMenuElementUI::GetChecked() const {
+  return m_bChecked;
+}
 
 CMenuWnd::CMenuWnd(LPCTSTR xml, POINT point, CPaintManagerUI* pOwnerManager,
                    CStdStringPtrMap* pCheckInfo, DWORD dwAlignment)
@@ -129,8 +135,8 @@ CMenuWnd* CMenuWnd::FromManager(const CPaintManagerUI* pManager) {
 }
 
 CMenuWnd* CMenuWnd::CreateMenu(CMenuElementUI* pOwner, LPCTSTR xml, POINT point,
-                               CPaintManagerUI* pMainPaintManager,
-                               CStdStringPtrMap* pMenuCheckInfo, DWORD dwAlignment) {
+                               CPaintManagerUI* pMainPaintManager, CStdStringPtrMap* pMenuCheckInfo,
+                               DWORD dwAlignment) {
   if (pOwner) {
     ::OutputDebugStringW(L"DuiLib: sub-menus are not supported\n");
     return nullptr;
@@ -157,9 +163,15 @@ void CMenuWnd::DestroyMenu() {
   for (CMenuWnd* menu : OpenMenus()) menu->Close();
 }
 
-CMenuUI* CMenuWnd::GetMenuUI() const { return m_pLayout; }
-CPaintManagerUI* CMenuWnd::GetMenuManager() { return &m_pm; }
-LPCTSTR CMenuWnd::GetWindowClassName() const { return _T("DuiLibMenuWnd"); }
+CMenuUI* CMenuWnd::GetMenuUI() const {
+  return m_pLayout;
+}
+CPaintManagerUI* CMenuWnd::GetMenuManager() {
+  return &m_pm;
+}
+LPCTSTR CMenuWnd::GetWindowClassName() const {
+  return _T("DuiLibMenuWnd");
+}
 
 bool CMenuWnd::BuildMenu() {
   m_pm.Init(m_hWnd);
@@ -185,7 +197,8 @@ SIZE CMenuWnd::NaturalSize(CControlUI* pControl) {
   const SIZE fixed = {pControl->GetFixedWidth(), pControl->GetFixedHeight()};
   if (fixed.cx > 0 && fixed.cy > 0) return fixed;
   SIZE size = {0, 0};
-  if (CContainerUI* container = static_cast<CContainerUI*>(pControl->GetInterface(_T("Container")))) {
+  if (CContainerUI* container =
+          static_cast<CContainerUI*>(pControl->GetInterface(_T("Container")))) {
     const bool row = pControl->GetInterface(_T("HorizontalLayout")) != nullptr;
     const bool column = pControl->GetInterface(_T("VerticalLayout")) != nullptr;
     int shown = 0;
@@ -289,6 +302,8 @@ LRESULT CMenuWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-void CMenuWnd::OnFinalMessage(HWND /*hWnd*/) { delete this; }
+void CMenuWnd::OnFinalMessage(HWND /*hWnd*/) {
+  delete this;
+}
 
 }  // namespace DuiLib

@@ -1,8 +1,9 @@
 #include "duilib/paint_manager.h"
 
 #include <objidl.h>
-#include <gdiplus.h>
+
 #include <commctrl.h>
+#include <gdiplus.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -52,7 +53,9 @@ std::wstring LowerCase(LPCTSTR text) {
   return lower;
 }
 
-CControlUI* CALLBACK FindAny(CControlUI* pControl, LPVOID /*pData*/) { return pControl; }
+CControlUI* CALLBACK FindAny(CControlUI* pControl, LPVOID /*pData*/) {
+  return pControl;
+}
 
 CControlUI* CALLBACK FindByName(CControlUI* pControl, LPVOID pData) {
   return pControl->GetName() == static_cast<LPCTSTR>(pData) ? pControl : nullptr;
@@ -106,8 +109,8 @@ std::unique_ptr<ImageEntry> DecodeImage(std::vector<uint8_t>& bytes) {
     entry->info.nX = width;
     entry->info.nY = height;
     for (INT y = 0; y < height; ++y) {
-      const auto* from = static_cast<const uint32_t*>(data.Scan0) +
-                         static_cast<ptrdiff_t>(y) * data.Stride / 4;
+      const auto* from =
+          static_cast<const uint32_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride / 4;
       auto* to = static_cast<uint32_t*>(bits) + static_cast<ptrdiff_t>(y) * width;
       memcpy(to, from, static_cast<size_t>(width) * 4);
       for (INT x = 0; x < width && !entry->info.bAlpha; ++x) {
@@ -239,8 +242,12 @@ CPaintManagerUI::~CPaintManagerUI() {
 
 // --- Process-wide settings ---------------------------------------------------------
 
-HINSTANCE CPaintManagerUI::GetInstance() { return ResourceStore::Instance().instance(); }
-void CPaintManagerUI::SetInstance(HINSTANCE hInst) { ResourceStore::Instance().set_instance(hInst); }
+HINSTANCE CPaintManagerUI::GetInstance() {
+  return ResourceStore::Instance().instance();
+}
+void CPaintManagerUI::SetInstance(HINSTANCE hInst) {
+  ResourceStore::Instance().set_instance(hInst);
+}
 
 CDuiString CPaintManagerUI::GetInstancePath() {
   return CDuiString(ResourceStore::Instance().InstancePath().c_str());
@@ -285,7 +292,9 @@ bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {
   return false;
 }
 
-void CPaintManagerUI::DeletePtr(void* ptr) { ::operator delete(ptr); }
+void CPaintManagerUI::DeletePtr(void* ptr) {
+  ::operator delete(ptr);
+}
 
 // --- The window ----------------------------------------------------------------------
 
@@ -299,10 +308,18 @@ void CPaintManagerUI::Init(HWND hWnd) {
   ::InitCommonControlsEx(&controls);
 }
 
-HWND CPaintManagerUI::GetPaintWindow() const { return m_pImpl->hwnd; }
-HWND CPaintManagerUI::GetTooltipWindow() const { return m_pImpl->tooltip; }
-HDC CPaintManagerUI::GetPaintDC() const { return m_pImpl->measure_dc; }
-POINT CPaintManagerUI::GetMousePos() const { return m_pImpl->mouse; }
+HWND CPaintManagerUI::GetPaintWindow() const {
+  return m_pImpl->hwnd;
+}
+HWND CPaintManagerUI::GetTooltipWindow() const {
+  return m_pImpl->tooltip;
+}
+HDC CPaintManagerUI::GetPaintDC() const {
+  return m_pImpl->measure_dc;
+}
+POINT CPaintManagerUI::GetMousePos() const {
+  return m_pImpl->mouse;
+}
 
 SIZE CPaintManagerUI::GetClientSize() const {
   RECT rc = {};
@@ -316,30 +333,54 @@ void CPaintManagerUI::SetInitSize(int cx, int cy) {
   ::SetWindowPos(d.hwnd, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
-RECT CPaintManagerUI::GetCaptionRect() const { return m_pImpl->caption; }
-void CPaintManagerUI::SetCaptionRect(const RECT& rcCaption) { m_pImpl->caption = rcCaption; }
-RECT CPaintManagerUI::GetSizeBox() const { return m_pImpl->sizebox; }
-void CPaintManagerUI::SetSizeBox(const RECT& rcSizeBox) { m_pImpl->sizebox = rcSizeBox; }
-SIZE CPaintManagerUI::GetMinInfo() const { return m_pImpl->min_info; }
-void CPaintManagerUI::SetMinInfo(int cx, int cy) { m_pImpl->min_info = SIZE{cx, cy}; }
-SIZE CPaintManagerUI::GetMaxInfo() const { return m_pImpl->max_info; }
-void CPaintManagerUI::SetMaxInfo(int cx, int cy) { m_pImpl->max_info = SIZE{cx, cy}; }
+RECT CPaintManagerUI::GetCaptionRect() const {
+  return m_pImpl->caption;
+}
+void CPaintManagerUI::SetCaptionRect(const RECT& rcCaption) {
+  m_pImpl->caption = rcCaption;
+}
+RECT CPaintManagerUI::GetSizeBox() const {
+  return m_pImpl->sizebox;
+}
+void CPaintManagerUI::SetSizeBox(const RECT& rcSizeBox) {
+  m_pImpl->sizebox = rcSizeBox;
+}
+SIZE CPaintManagerUI::GetMinInfo() const {
+  return m_pImpl->min_info;
+}
+void CPaintManagerUI::SetMinInfo(int cx, int cy) {
+  m_pImpl->min_info = SIZE{cx, cy};
+}
+SIZE CPaintManagerUI::GetMaxInfo() const {
+  return m_pImpl->max_info;
+}
+void CPaintManagerUI::SetMaxInfo(int cx, int cy) {
+  m_pImpl->max_info = SIZE{cx, cy};
+}
 void CPaintManagerUI::UseParentResource(CPaintManagerUI* pParent) {
   m_pImpl->parent_resource = pParent == this ? nullptr : pParent;
 }
-CPaintManagerUI* CPaintManagerUI::GetParentResource() const { return m_pImpl->parent_resource; }
+CPaintManagerUI* CPaintManagerUI::GetParentResource() const {
+  return m_pImpl->parent_resource;
+}
 
 // --- Fonts, colours, images, default attributes --------------------------------------
 
-DWORD CPaintManagerUI::GetDefaultFontColor() const { return m_pImpl->default_font_color; }
-void CPaintManagerUI::SetDefaultFontColor(DWORD dwColor) { m_pImpl->default_font_color = dwColor; }
-DWORD CPaintManagerUI::GetDefaultDisabledColor() const { return m_pImpl->default_disabled_color; }
+DWORD CPaintManagerUI::GetDefaultFontColor() const {
+  return m_pImpl->default_font_color;
+}
+void CPaintManagerUI::SetDefaultFontColor(DWORD dwColor) {
+  m_pImpl->default_font_color = dwColor;
+}
+DWORD CPaintManagerUI::GetDefaultDisabledColor() const {
+  return m_pImpl->default_disabled_color;
+}
 void CPaintManagerUI::SetDefaultDisabledColor(DWORD dwColor) {
   m_pImpl->default_disabled_color = dwColor;
 }
 
-HFONT CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold,
-                               bool bUnderline, bool bItalic, bool bDefault) {
+HFONT CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
+                               bool bItalic, bool bDefault) {
   LOGFONTW font = {};
   font.lfHeight = -std::max(1, nSize);
   font.lfWeight = bBold ? FW_BOLD : FW_NORMAL;
@@ -486,7 +527,9 @@ void CPaintManagerUI::FlushDelayedCleanup() {
   }
 }
 
-CControlUI* CPaintManagerUI::GetRoot() const { return m_pImpl->root; }
+CControlUI* CPaintManagerUI::GetRoot() const {
+  return m_pImpl->root;
+}
 
 CControlUI* CPaintManagerUI::FindControl(POINT pt) const {
   return FindSubControlByPoint(m_pImpl->root, pt);
@@ -537,7 +580,9 @@ void CPaintManagerUI::NeedUpdate() {
   if (m_pImpl->hwnd) ::InvalidateRect(m_pImpl->hwnd, nullptr, FALSE);
 }
 
-bool CPaintManagerUI::IsUpdateNeeded() const { return m_pImpl->update_needed; }
+bool CPaintManagerUI::IsUpdateNeeded() const {
+  return m_pImpl->update_needed;
+}
 
 void CPaintManagerUI::Invalidate() {
   if (m_pImpl->hwnd) ::InvalidateRect(m_pImpl->hwnd, nullptr, FALSE);
@@ -593,7 +638,9 @@ void CPaintManagerUI::OnPaintMessage() {
 
 // --- Focus, capture, timers ----------------------------------------------------------
 
-CControlUI* CPaintManagerUI::GetFocus() const { return m_pImpl->focus; }
+CControlUI* CPaintManagerUI::GetFocus() const {
+  return m_pImpl->focus;
+}
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd) {
   Impl& d = *m_pImpl;
@@ -609,7 +656,9 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd) {
   }
 }
 
-CControlUI* CPaintManagerUI::GetHotControl() const { return m_pImpl->hover; }
+CControlUI* CPaintManagerUI::GetHotControl() const {
+  return m_pImpl->hover;
+}
 
 void CPaintManagerUI::SetHotControl(CControlUI* pControl) {
   Impl& d = *m_pImpl;
@@ -790,8 +839,8 @@ void CPaintManagerUI::SendEvent(CControlUI* pControl, int type, WPARAM wParam, L
   event.dwTimestamp = ::GetTickCount();
   event.ptMouse = m_pImpl->mouse;
   event.chKey = static_cast<TCHAR>(wParam);
-  event.wKeyState = static_cast<WORD>(
-      (::GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) | (::GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0));
+  event.wKeyState = static_cast<WORD>((::GetKeyState(VK_CONTROL) < 0 ? MK_CONTROL : 0) |
+                                      (::GetKeyState(VK_SHIFT) < 0 ? MK_SHIFT : 0));
   event.wParam = wParam;
   event.lParam = lParam;
   pControl->Event(event);
@@ -805,8 +854,8 @@ void CPaintManagerUI::UpdateTooltip(bool bShow) {
   info.hwnd = d.hwnd;
   info.uId = 1;
   if (!bShow) {
-    if (d.tooltip && d.tooltip_added) ::SendMessageW(d.tooltip, TTM_TRACKACTIVATE, FALSE,
-                                                     reinterpret_cast<LPARAM>(&info));
+    if (d.tooltip && d.tooltip_added)
+      ::SendMessageW(d.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
     return;
   }
   if (!d.hover || !d.hwnd) return;
@@ -903,7 +952,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
       MONITORINFO monitor = {};
-  monitor.cbSize = sizeof(monitor);
+      monitor.cbSize = sizeof(monitor);
       if (::GetMonitorInfoW(::MonitorFromWindow(d.hwnd, MONITOR_DEFAULTTONEAREST), &monitor)) {
         // Maximised, a frameless skin covers the work area, not the task bar.
         info->ptMaxPosition.x = monitor.rcWork.left - monitor.rcMonitor.left;
@@ -1024,7 +1073,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_CHAR:
       if (!d.focus) return false;
       SendEvent(d.focus,
-                uMsg == WM_KEYDOWN ? UIEVENT_KEYDOWN : uMsg == WM_KEYUP ? UIEVENT_KEYUP : UIEVENT_CHAR,
+                uMsg == WM_KEYDOWN ? UIEVENT_KEYDOWN
+                : uMsg == WM_KEYUP ? UIEVENT_KEYUP
+                                   : UIEVENT_CHAR,
                 wParam, lParam);
       lRes = 0;
       return true;

@@ -12,21 +12,27 @@ CProgressUI::CProgressUI()
   m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
 }
 
-LPCTSTR CProgressUI::GetClass() const { return _T("ProgressUI"); }
+LPCTSTR CProgressUI::GetClass() const {
+  return _T("ProgressUI");
+}
 
 LPVOID CProgressUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Progress"))) return this;
   return CLabelUI::GetInterface(pstrName);
 }
 
-bool CProgressUI::IsHorizontal() const { return m_bHorizontal; }
+bool CProgressUI::IsHorizontal() const {
+  return m_bHorizontal;
+}
 
 void CProgressUI::SetHorizontal(bool bHorizontal) {
   m_bHorizontal = bHorizontal;
   Invalidate();
 }
 
-int CProgressUI::GetMinValue() const { return m_nMin; }
+int CProgressUI::GetMinValue() const {
+  return m_nMin;
+}
 
 void CProgressUI::SetMinValue(int nMin) {
   m_nMin = nMin;
@@ -35,7 +41,9 @@ void CProgressUI::SetMinValue(int nMin) {
   Invalidate();
 }
 
-int CProgressUI::GetMaxValue() const { return m_nMax; }
+int CProgressUI::GetMaxValue() const {
+  return m_nMax;
+}
 
 void CProgressUI::SetMaxValue(int nMax) {
   m_nMax = nMax;
@@ -44,7 +52,9 @@ void CProgressUI::SetMaxValue(int nMax) {
   Invalidate();
 }
 
-int CProgressUI::GetValue() const { return m_nValue; }
+int CProgressUI::GetValue() const {
+  return m_nValue;
+}
 
 void CProgressUI::SetValue(int nValue) {
   nValue = std::min(m_nMax, std::max(m_nMin, nValue));
@@ -53,7 +63,9 @@ void CProgressUI::SetValue(int nValue) {
   Invalidate();
 }
 
-LPCTSTR CProgressUI::GetForeImage() const { return m_sForeImage; }
+LPCTSTR CProgressUI::GetForeImage() const {
+  return m_sForeImage;
+}
 
 void CProgressUI::SetForeImage(LPCTSTR pStrImage) {
   m_sForeImage = pStrImage;
@@ -115,17 +127,25 @@ CSliderUI::CSliderUI()
       m_nValueAtPress(0),
       m_dwThumbColor(0xFF505A64) {}
 
-LPCTSTR CSliderUI::GetClass() const { return _T("SliderUI"); }
+LPCTSTR CSliderUI::GetClass() const {
+  return _T("SliderUI");
+}
 
 LPVOID CSliderUI::GetInterface(LPCTSTR pstrName) {
   if (EqualsNoCase(pstrName, _T("Slider"))) return this;
   return CProgressUI::GetInterface(pstrName);
 }
 
-UINT CSliderUI::GetControlFlags() const { return IsEnabled() ? UIFLAG_SETCURSOR : 0; }
+UINT CSliderUI::GetControlFlags() const {
+  return IsEnabled() ? UIFLAG_SETCURSOR : 0;
+}
 
-int CSliderUI::GetChangeStep() const { return m_nStep; }
-void CSliderUI::SetChangeStep(int step) { m_nStep = std::max(1, step); }
+int CSliderUI::GetChangeStep() const {
+  return m_nStep;
+}
+void CSliderUI::SetChangeStep(int step) {
+  m_nStep = std::max(1, step);
+}
 
 void CSliderUI::SetThumbSize(SIZE szXY) {
   m_szThumb = szXY;

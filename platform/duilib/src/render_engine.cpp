@@ -1,6 +1,7 @@
 #include "duilib/render_engine.h"
 
 #include <objidl.h>
+
 #include <gdiplus.h>
 
 #include <algorithm>
@@ -111,8 +112,7 @@ void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColo
   DrawColor(hDC, RECT{rc.left, rc.top, rc.right, rc.top + nSize}, dwPenColor);
   DrawColor(hDC, RECT{rc.left, rc.bottom - nSize, rc.right, rc.bottom}, dwPenColor);
   DrawColor(hDC, RECT{rc.left, rc.top + nSize, rc.left + nSize, rc.bottom - nSize}, dwPenColor);
-  DrawColor(hDC, RECT{rc.right - nSize, rc.top + nSize, rc.right, rc.bottom - nSize},
-            dwPenColor);
+  DrawColor(hDC, RECT{rc.right - nSize, rc.top + nSize, rc.right, rc.bottom - nSize}, dwPenColor);
 }
 
 bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem,
@@ -152,17 +152,15 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
     DrawPart(hDC, image_dc, blend, dest.left, dest.top, dw, dh, source.left, source.top, sw, sh);
   } else {
     // Nine parts: corners unscaled, edges stretched along their length, the middle both ways.
-    const int src_x[4] = {source.left, source.left + c.left, source.right - c.right,
-                          source.right};
-    const int src_y[4] = {source.top, source.top + c.top, source.bottom - c.bottom,
-                          source.bottom};
+    const int src_x[4] = {source.left, source.left + c.left, source.right - c.right, source.right};
+    const int src_y[4] = {source.top, source.top + c.top, source.bottom - c.bottom, source.bottom};
     const int dst_x[4] = {dest.left, dest.left + c.left, dest.right - c.right, dest.right};
     const int dst_y[4] = {dest.top, dest.top + c.top, dest.bottom - c.bottom, dest.bottom};
     for (int row = 0; row < 3; ++row) {
       for (int col = 0; col < 3; ++col) {
         DrawPart(hDC, image_dc, blend, dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col],
-                 dst_y[row + 1] - dst_y[row], src_x[col], src_y[row],
-                 src_x[col + 1] - src_x[col], src_y[row + 1] - src_y[row]);
+                 dst_y[row + 1] - dst_y[row], src_x[col], src_y[row], src_x[col + 1] - src_x[col],
+                 src_y[row + 1] - src_y[row]);
       }
     }
   }
@@ -182,8 +180,7 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTS
   ::SelectObject(hDC, old_font);
 }
 
-SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText,
-                                int iFont) {
+SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont) {
   SIZE size = {0, 0};
   if (!pManager || !hDC) return size;
   HGDIOBJ old_font = ::SelectObject(hDC, pManager->GetFont(iFont));

@@ -7,8 +7,8 @@ namespace DuiLib {
 namespace {
 
 bool IsAbsolutePath(const std::wstring& path) {
-  return (path.size() >= 2 && path[1] == L':') || (path.size() >= 2 && path[0] == L'\\' &&
-                                                   path[1] == L'\\');
+  return (path.size() >= 2 && path[1] == L':') ||
+         (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\');
 }
 
 }  // namespace

@@ -83,7 +83,9 @@ void CStdStringPtrMap::RemoveAll() {
   m_nCount = 0;
 }
 
-int CStdStringPtrMap::GetSize() const { return m_nCount; }
+int CStdStringPtrMap::GetSize() const {
+  return m_nCount;
+}
 
 LPCTSTR CStdStringPtrMap::GetAt(int iIndex) const {
   if (iIndex < 0) return nullptr;

@@ -9,8 +9,8 @@ std::wstring MultiByteToWide(UINT code_page, DWORD flags, const char* text, size
                              bool* ok) {
   *ok = true;
   if (length == 0) return std::wstring();
-  const int count = ::MultiByteToWideChar(code_page, flags, text, static_cast<int>(length),
-                                          nullptr, 0);
+  const int count =
+      ::MultiByteToWideChar(code_page, flags, text, static_cast<int>(length), nullptr, 0);
   if (count <= 0) {
     *ok = false;
     return std::wstring();
@@ -27,7 +27,9 @@ std::wstring Utf8ToWide(const char* text, size_t length) {
   return MultiByteToWide(CP_UTF8, 0, text, length, &ok);
 }
 
-std::wstring Utf8ToWide(const std::string& text) { return Utf8ToWide(text.data(), text.size()); }
+std::wstring Utf8ToWide(const std::string& text) {
+  return Utf8ToWide(text.data(), text.size());
+}
 
 std::string WideToUtf8(const std::wstring& text) {
   if (text.empty()) return std::string();

@@ -11,11 +11,15 @@ namespace DuiLib {
 WindowImplBase::WindowImplBase() = default;
 WindowImplBase::~WindowImplBase() = default;
 
-UINT WindowImplBase::GetClassStyle() const { return CS_DBLCLKS; }
+UINT WindowImplBase::GetClassStyle() const {
+  return CS_DBLCLKS;
+}
 
 void WindowImplBase::InitWindow() {}
 
-CControlUI* WindowImplBase::CreateControl(LPCTSTR /*pstrClass*/) { return nullptr; }
+CControlUI* WindowImplBase::CreateControl(LPCTSTR /*pstrClass*/) {
+  return nullptr;
+}
 
 void WindowImplBase::Notify(TNotifyUI& msg) {
   if (msg.sType == DUI_MSGTYPE_CLICK) OnClick(msg);
@@ -53,7 +57,8 @@ LRESULT WindowImplBase::OnCreate(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lPar
   CDialogBuilder builder;
   CControlUI* root = builder.Create(GetSkinFile(), nullptr, this, &m_pm);
   if (!root) {
-    ::OutputDebugStringW((L"DuiLib: " + std::wstring(builder.GetLastErrorMessage()) + L"\n").c_str());
+    ::OutputDebugStringW(
+        (L"DuiLib: " + std::wstring(builder.GetLastErrorMessage()) + L"\n").c_str());
     return -1;  // creation fails; the half-made window is never shown
   }
   m_pm.AttachDialog(root);
@@ -140,7 +145,9 @@ LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, BOOL& bHandled
 
 void WindowImplBase::OnFinalMessage(HWND /*hWnd*/) {}
 
-CPaintManagerUI* WindowImplBase::GetPaintManager() { return &m_pm; }
+CPaintManagerUI* WindowImplBase::GetPaintManager() {
+  return &m_pm;
+}
 
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;

@@ -16,10 +16,16 @@ CWindowWnd::CWindowWnd() : m_hWnd(nullptr), m_pModalResult(nullptr), m_hWndModal
 
 CWindowWnd::~CWindowWnd() = default;
 
-HWND CWindowWnd::GetHWND() const { return m_hWnd; }
-CWindowWnd::operator HWND() const { return m_hWnd; }
+HWND CWindowWnd::GetHWND() const {
+  return m_hWnd;
+}
+CWindowWnd::operator HWND() const {
+  return m_hWnd;
+}
 
-UINT CWindowWnd::GetClassStyle() const { return 0; }
+UINT CWindowWnd::GetClassStyle() const {
+  return 0;
+}
 
 bool CWindowWnd::RegisterWindowClass() {
   WNDCLASSEXW window_class = {};
@@ -29,8 +35,7 @@ bool CWindowWnd::RegisterWindowClass() {
   window_class.hInstance = ClassInstance();
   window_class.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
   window_class.lpszClassName = GetWindowClassName();
-  return ::RegisterClassExW(&window_class) != 0 ||
-         ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle,
@@ -42,8 +47,8 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD 
 HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x,
                         int y, int cx, int cy, HMENU hMenu) {
   if (!RegisterWindowClass()) return nullptr;
-  return ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName ? pstrName : L"", dwStyle,
-                           x, y, cx, cy, hwndParent, hMenu, ClassInstance(), this);
+  return ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName ? pstrName : L"", dwStyle, x,
+                           y, cx, cy, hwndParent, hMenu, ClassInstance(), this);
 }
 
 HWND CWindowWnd::CreateDuiWindow(HWND hwndParent, LPCTSTR pstrWindowName, DWORD dwStyle,
@@ -134,8 +139,7 @@ void CWindowWnd::ResizeClient(int cx, int cy) {
   const int frame_y = (window.bottom - window.top) - client.bottom;
   const int width = (cx == -1 ? client.right : cx) + frame_x;
   const int height = (cy == -1 ? client.bottom : cy) + frame_y;
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height,
-                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 LRESULT CWindowWnd::SendMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -152,8 +156,7 @@ LRESULT CWindowWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
 void CWindowWnd::OnFinalMessage(HWND /*hWnd*/) {}
 
-LRESULT CALLBACK CWindowWnd::StaticWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam,
-                                              LPARAM lParam) {
+LRESULT CALLBACK CWindowWnd::StaticWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   CWindowWnd* window = nullptr;
   if (uMsg == WM_NCCREATE) {
     window = static_cast<CWindowWnd*>(reinterpret_cast<LPCREATESTRUCTW>(lParam)->lpCreateParams);

@@ -30,7 +30,9 @@ class XmlParser {
   wchar_t Peek(size_t ahead = 0) const {
     return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : L'\0';
   }
-  bool StartsWith(const wchar_t* token) const { return text_.compare(pos_, wcslen(token), token) == 0; }
+  bool StartsWith(const wchar_t* token) const {
+    return text_.compare(pos_, wcslen(token), token) == 0;
+  }
   void Advance(size_t count = 1) {
     for (size_t i = 0; i < count && pos_ < text_.size(); ++i) {
       if (text_[pos_++] == L'\n') ++line_;

@@ -28,7 +28,9 @@ constexpr uint16_t kFlagUtf8Name = 0x0800;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Get16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -206,8 +208,8 @@ ZipStatus ZipArchive::Read(const std::wstring& name, const std::string& password
       Get32(header) != kLocalHeaderSignature) {
     return ZipStatus::kCorrupt;
   }
-  const uint64_t data_offset = static_cast<uint64_t>(entry.local_header_offset) +
-                               kLocalHeaderSize + Get16(header + 26) + Get16(header + 28);
+  const uint64_t data_offset = static_cast<uint64_t>(entry.local_header_offset) + kLocalHeaderSize +
+                               Get16(header + 26) + Get16(header + 28);
   std::vector<uint8_t> raw(entry.compressed_size);
   if (!ReadAt(data_offset, raw.data(), entry.compressed_size)) return ZipStatus::kCorrupt;
 
@@ -240,8 +242,8 @@ ZipStatus ZipArchive::Read(const std::wstring& name, const std::string& password
     data->clear();
     return damaged;
   }
-  const uint32_t crc = static_cast<uint32_t>(
-      crc32(0L, data->data(), static_cast<uInt>(data->size())));
+  const uint32_t crc =
+      static_cast<uint32_t>(crc32(0L, data->data(), static_cast<uInt>(data->size())));
   if (crc != entry.crc) {
     data->clear();
     return damaged;

@@ -22,12 +22,12 @@ TEST(DialogBuilderTest, WindowFindsItsControlsByNameAndType) {
     const wchar_t* type;
     const wchar_t* class_name;
   };
-  for (const Expected& e : {Expected{L"root", L"VerticalLayout", L"VerticalLayoutUI"},
-                            Expected{L"row", L"HorizontalLayout", L"HorizontalLayoutUI"},
-                            Expected{L"fixed", L"Button", L"ButtonUI"},
-                            Expected{L"fixed2", L"Label", L"LabelUI"},
-                            Expected{L"bottom", L"Container", L"ContainerUI"},
-                            Expected{L"gauge", L"Gauge", L"GaugeUI"}}) {
+  for (const Expected& e :
+       {Expected{L"root", L"VerticalLayout", L"VerticalLayoutUI"},
+        Expected{L"row", L"HorizontalLayout", L"HorizontalLayoutUI"},
+        Expected{L"fixed", L"Button", L"ButtonUI"}, Expected{L"fixed2", L"Label", L"LabelUI"},
+        Expected{L"bottom", L"Container", L"ContainerUI"},
+        Expected{L"gauge", L"Gauge", L"GaugeUI"}}) {
     CControlUI* control = pm.FindControl(e.name);
     ASSERT_TRUE(control) << e.name;
     EXPECT_EQ(control, control->GetInterface(e.type)) << e.name;

@@ -12,7 +12,9 @@ using DuiLib::TEventUI;
 // Records the events a control's OnEvent sees.
 class EventRecorder {
  public:
-  explicit EventRecorder(CControlUI* control) { control->OnEvent += DuiLib::MakeDelegate(this, &EventRecorder::OnEvent); }
+  explicit EventRecorder(CControlUI* control) {
+    control->OnEvent += DuiLib::MakeDelegate(this, &EventRecorder::OnEvent);
+  }
   bool OnEvent(void* param) {
     const TEventUI* event = static_cast<TEventUI*>(param);
     types.push_back(event->Type);
@@ -26,7 +28,9 @@ class EventRecorder {
     }
     return count;
   }
-  int Count(int type) const { return static_cast<int>(std::count(types.begin(), types.end(), type)); }
+  int Count(int type) const {
+    return static_cast<int>(std::count(types.begin(), types.end(), type));
+  }
   std::vector<int> types;
   std::vector<WPARAM> params;
 };

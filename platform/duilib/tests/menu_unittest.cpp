@@ -80,7 +80,9 @@ TEST_F(MenuTest, SizesToItsContentAndAlignsToThePoint) {
   };
   const Case cases[] = {
       {DuiLib::eMenuAlignment_Left | DuiLib::eMenuAlignment_Top, {300, 200}, {300, 200, 460, 290}},
-      {DuiLib::eMenuAlignment_Right | DuiLib::eMenuAlignment_Bottom, {300, 200}, {140, 110, 300, 200}},
+      {DuiLib::eMenuAlignment_Right | DuiLib::eMenuAlignment_Bottom,
+       {300, 200},
+       {140, 110, 300, 200}},
       {DuiLib::eMenuAlignment_Right | DuiLib::eMenuAlignment_Top, {300, 200}, {140, 200, 300, 290}},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <objidl.h>
+
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
@@ -52,8 +53,12 @@ std::wstring TestFilePath(const wchar_t* name) {
   return std::wstring(DuiLib::CPaintManagerUI::GetInstancePath().GetData()) + name;
 }
 
-std::wstring SkinZipPath() { return TestFilePath(L"duilib_test_skins.zip"); }
-const wchar_t* SkinZipPassword() { return DUILIB_TEST_PASSWORD; }
+std::wstring SkinZipPath() {
+  return TestFilePath(L"duilib_test_skins.zip");
+}
+const wchar_t* SkinZipPassword() {
+  return DUILIB_TEST_PASSWORD;
+}
 
 ScopedResourceZip::ScopedResourceZip(const std::wstring& zip, const wchar_t* password) {
   DuiLib::CPaintManagerUI::SetResourceZip(zip.c_str(), false, password);
@@ -81,8 +86,7 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
   while (!done()) {
     const ULONGLONG now = ::GetTickCount64();
     if (now >= deadline) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now),
-                                QS_ALLINPUT);
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (!DuiLib::CPaintManagerUI::TranslateMessage(&msg)) {
@@ -116,9 +120,15 @@ TestWindow::~TestWindow() {
   if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
 }
 
-DuiLib::CDuiString TestWindow::GetSkinFolder() { return L"Skin"; }
-DuiLib::CDuiString TestWindow::GetSkinFile() { return skin_file_.c_str(); }
-LPCTSTR TestWindow::GetWindowClassName() const { return L"DuiLibTestWindow"; }
+DuiLib::CDuiString TestWindow::GetSkinFolder() {
+  return L"Skin";
+}
+DuiLib::CDuiString TestWindow::GetSkinFile() {
+  return skin_file_.c_str();
+}
+LPCTSTR TestWindow::GetWindowClassName() const {
+  return L"DuiLibTestWindow";
+}
 
 DuiLib::CControlUI* TestWindow::CreateControl(LPCTSTR pstrClass) {
   return _wcsicmp(pstrClass, L"MyGauge") == 0 ? new GaugeUI : nullptr;

@@ -68,10 +68,10 @@ class TestWindow : public DuiLib::WindowImplBase {
   std::vector<Notification> notifications;
   std::vector<std::wstring> clicks;
   std::vector<std::wstring> menu_commands;
-  std::vector<UINT> pre_translated;  // WM_APP messages seen by the pre-translation filter
+  std::vector<UINT> pre_translated;   // WM_APP messages seen by the pre-translation filter
   std::vector<UINT> custom_messages;  // WM_APP messages that reached HandleCustomMessage
   std::function<void(DuiLib::TNotifyUI&)> on_notify;  // runs before the recording
-  UINT swallow_message = 0;          // a message the filter eats
+  UINT swallow_message = 0;                           // a message the filter eats
   int final_messages = 0;
 
  private:

@@ -14,7 +14,8 @@ using plugins_test::FileExists;
 using plugins_test::Plugin;
 
 std::string Utf8(const std::wstring& text) {
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  const int bytes =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string utf8(bytes, '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &utf8[0], bytes, nullptr, nullptr);
   utf8.resize(bytes - 1);
@@ -60,11 +61,11 @@ TEST_F(HookraTest, JournalHasOneLinePerCallWithArgumentsAndCurrentDirectory) {
   hookra_.Export<setup::TermRunningInstanceFn>("TermRunningInstance")(app.c_str());
   hookra_.Export<setup::TermAuxiliaryInstanceFn>("TermAuxiliaryInstance")(app.c_str());
   hookra_.Export<setup::DestroyQuickLaunchCCFn>("DestroyQuickLaunchCC")(8, app.c_str(),
-                                                                       L"ZorqProbe.exe");
+                                                                        L"ZorqProbe.exe");
   hookra_.Export<setup::CreateQuickLaunchCCFn>("CreateQuickLaunchCC")(8, app.c_str(),
-                                                                     L"ZorqProbe.exe");
+                                                                      L"ZorqProbe.exe");
   hookra_.Export<setup::DestroyQuickLaunchCCFn>("DestroyQuickLaunchCC")(8, nullptr,
-                                                                       L"ZorqProbe.exe");
+                                                                        L"ZorqProbe.exe");
   hookra_.Export<setup::InstallReportFn>("InstallReport")(0xC0000005, L"", L"close", 0);
   hookra_.Export<setup::PostInstallReportFn>("PostInstallReport")();
 
@@ -97,8 +98,8 @@ std::wstring ShortcutTarget(const std::wstring& path) {
   wchar_t target[MAX_PATH] = {};
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IShellLinkW* link = nullptr;
-  if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IShellLinkW, reinterpret_cast<void**>(&link)))) {
+  if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link)))) {
     IPersistFile* file = nullptr;
     if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
       if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)))
@@ -138,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShortcutTest, ::testing::ValuesIn(kShortcuts));
 TEST_F(HookraTest, AutorunKindIsAStartupValueOfTheMachine) {
   constexpr wchar_t kRun[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
   const std::wstring app = folder_ + L"\\App\\";
-  EXPECT_EQ(hookra_.Export<setup::CreateQuickLaunchCCFn>("CreateQuickLaunchCC")(
-                8, app.c_str(), L"ZorqProbe.exe"),
+  EXPECT_EQ(hookra_.Export<setup::CreateQuickLaunchCCFn>("CreateQuickLaunchCC")(8, app.c_str(),
+                                                                                L"ZorqProbe.exe"),
             1);
   wchar_t command[MAX_PATH] = {};
   DWORD size = sizeof(command);
@@ -148,8 +149,8 @@ TEST_F(HookraTest, AutorunKindIsAStartupValueOfTheMachine) {
             ERROR_SUCCESS);
   EXPECT_EQ(std::wstring(command), L"\"" + app + L"ZorqProbe.exe\"");
 
-  EXPECT_EQ(hookra_.Export<setup::DestroyQuickLaunchCCFn>("DestroyQuickLaunchCC")(
-                8, app.c_str(), L"ZorqProbe.exe"),
+  EXPECT_EQ(hookra_.Export<setup::DestroyQuickLaunchCCFn>("DestroyQuickLaunchCC")(8, app.c_str(),
+                                                                                  L"ZorqProbe.exe"),
             1);
   EXPECT_EQ(::RegGetValueW(HKEY_LOCAL_MACHINE, kRun, L"ZorqProbe", RRF_RT_REG_SZ, nullptr, nullptr,
                            nullptr),
@@ -167,14 +168,13 @@ TEST_F(HookraTest, ExecutableNamesWithAFolderPartMakeNoEntry) {
 TEST_F(HookraTest, ReportIsRecordedThenDeliveredToTheLocalLog) {
   const std::wstring reports = KnownFolder(CSIDL_LOCAL_APPDATA) + L"\\Lumeno\\Reports\\";
   // An action text of this run's own, so that other runs' reports cannot be mistaken.
-  const std::wstring action = L"run-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(::GetTickCount());
+  const std::wstring action =
+      L"run-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(::GetTickCount());
   const std::string line =
       "result=0x00000000|option=autorun|action=" + Utf8(action) + "|flag=2|time=";
 
-  EXPECT_EQ(hookra_.Export<setup::InstallReportFn>("InstallReport")(0, L"autorun", action.c_str(),
-                                                                   2),
-            1);
+  EXPECT_EQ(
+      hookra_.Export<setup::InstallReportFn>("InstallReport")(0, L"autorun", action.c_str(), 2), 1);
   EXPECT_EQ(plugins_test::ReadFileBytes(reports + L"pending.txt").rfind(line, 0), 0u);
 
   auto post = hookra_.Export<setup::PostInstallReportFn>("PostInstallReport");

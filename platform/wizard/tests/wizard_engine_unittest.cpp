@@ -31,13 +31,15 @@ void PrintTo(const Request& request, std::ostream* out) {
 
 const Request kInstall = {setup::WM_SETUP_INSTALL, 0};
 const Request kQuit = {setup::WM_SETUP_QUIT, 0};
-Request FinishWith(LPARAM close_type) { return {setup::WM_SETUP_FINISH, close_type}; }
+Request FinishWith(LPARAM close_type) {
+  return {setup::WM_SETUP_FINISH, close_type};
+}
 
 std::string Utf8(const std::wstring& text) {
-  std::string utf8(static_cast<size_t>(::WideCharToMultiByte(
-                       CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                       nullptr, nullptr)),
-                   '\0');
+  std::string utf8(
+      static_cast<size_t>(::WideCharToMultiByte(
+          CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
+      '\0');
   if (!utf8.empty())
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0],
                           static_cast<int>(utf8.size()), nullptr, nullptr);
@@ -70,9 +72,9 @@ class TestFrame {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE)
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(
-                              reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
+      ::SetWindowLongPtrW(
+          hwnd, GWLP_USERDATA,
+          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams));
     auto* self = reinterpret_cast<TestFrame*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self && (message == setup::WM_SETUP_INSTALL || message == setup::WM_SETUP_FINISH ||
                  message == setup::WM_SETUP_QUIT)) {
@@ -159,8 +161,8 @@ class WizardEngineTest : public ::testing::Test {
                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.valid());
     DWORD written = 0;
-    ASSERT_TRUE(::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written,
-                            nullptr));
+    ASSERT_TRUE(
+        ::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", answer_file_.c_str());
   }
 
@@ -213,8 +215,7 @@ class WizardEngineTest : public ::testing::Test {
   }
 
   int ProgressShown() const {
-    return static_cast<int>(
-        ::SendMessageW(Control(PROGRESS_CLASSW, nullptr), PBM_GETPOS, 0, 0));
+    return static_cast<int>(::SendMessageW(Control(PROGRESS_CLASSW, nullptr), PBM_GETPOS, 0, 0));
   }
 
   win::ScopedModule module_;
@@ -225,15 +226,15 @@ class WizardEngineTest : public ::testing::Test {
   const std::wstring journal_file_ = TempPath(L"parvel_journal_") + L".txt";
 };
 
-class UnattendedFinishTest : public WizardEngineTest,
-                             public ::testing::WithParamInterface<int> {};
+class UnattendedFinishTest : public WizardEngineTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(UnattendedFinishTest, AnswersChoicesAndSendsTheFinishCloseTypeAtFullProgress) {
   UseAnswers(
       "[Wizard]\r\n"
       "Folder=C:\\Parvel Test\\Lumeno   ; install folder, trailing backslash added\r\n"
       "Autorun=1\r\nEntry1=0\r\nEntry4=1\r\nStart=1\r\nCancelAfterFiles=0\r\n"
-      "Finish=" + std::to_string(GetParam()) + "\r\n");
+      "Finish=" +
+      std::to_string(GetParam()) + "\r\n");
   ASSERT_EQ(engine_->Show(frame_.hwnd(), L"", setup::kSetupTypeNormal), S_OK);
   ASSERT_TRUE(PumpUntilRequests(1));
   EXPECT_EQ(frame_.requests()[0], kInstall);
@@ -388,9 +389,9 @@ TEST_F(WizardEngineTest, JournalRecordsEachCallAndRequestInOrder) {
   EXPECT_EQ(ReadLines(journal_file_),
             (std::vector<std::string>{"Initialize|" + Utf8(ExeFolder()), "Show|D:\\Earlier\\|2",
                                       "Sent|1315", "SetCurrentFile|\xe8\xaf\xbe.dat|300",
-                                      "SetProgress|90", "IsAutorunSelected",
-                                      "GetInstallFolder|260", "Activate", "SetProgress|100",
-                                      "Sent|1317|1", "Close", "Sent|1319"}));
+                                      "SetProgress|90", "IsAutorunSelected", "GetInstallFolder|260",
+                                      "Activate", "SetProgress|100", "Sent|1317|1", "Close",
+                                      "Sent|1319"}));
 }
 
 TEST_F(WizardEngineTest, ActivateRestoresAMinimisedWizard) {

@@ -22,7 +22,6 @@ using testutil::ReadTree;
 using testutil::TempFolder;
 using testutil::Tree;
 
-
 class InstallerImageTest : public ::testing::Test {
  protected:
   std::wstring MakeFolder(const std::wstring& name, const Tree& tree) {
@@ -64,8 +63,8 @@ TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
   MakeFolder(L"ui", ui);
   MakeFolder(L"client", client);
   const ProcessResult packed = testutil::RunProcess(
-      QuotedArgument(testutil::ProgramFolder() + L"SetupPack.exe") + L" image --ui ui --client client " +
-          L"--password " + QuotedArgument(image),
+      QuotedArgument(testutil::ProgramFolder() + L"SetupPack.exe") +
+          L" image --ui ui --client client " + L"--password " + QuotedArgument(image),
       temp_.path());
   ASSERT_EQ(packed.exitCode, 0u) << packed.output;
 

@@ -24,12 +24,11 @@ using testutil::SampleBytes;
 using testutil::TempFolder;
 using testutil::Tree;
 
-
 class SetupPackTest : public testutil::PayloadImageTest {
  protected:
   ProcessResult Pack(const std::wstring& arguments) {
-    return testutil::RunProcess(QuotedArgument(ProgramFolder() + L"SetupPack.exe") + L" " + arguments,
-                                temp_.path());
+    return testutil::RunProcess(
+        QuotedArgument(ProgramFolder() + L"SetupPack.exe") + L" " + arguments, temp_.path());
   }
 };
 
@@ -102,7 +101,8 @@ TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) 
   MakeFolder(L"ui", ui);
   MakeFolder(L"client", client);
   const std::wstring image = CopyImage(L"payload_test_image");
-  const ProcessResult result = Pack(L"image --ui ui --client client --password " + QuotedArgument(image));
+  const ProcessResult result =
+      Pack(L"image --ui ui --client client --password " + QuotedArgument(image));
   ASSERT_EQ(result.exitCode, 0u) << result.output;
 
   const std::wstring restoredUi = MakeFolder(L"restored-ui", {});
@@ -126,7 +126,8 @@ TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) 
         << wrong;
   }
   EXPECT_FALSE(testutil::PathExists(temp_ / L"wrong\\"));
-  const ProcessResult right = testutil::RunSevenZipTool(L"t -p274QX " + QuotedArgument(payload), temp_.path());
+  const ProcessResult right =
+      testutil::RunSevenZipTool(L"t -p274QX " + QuotedArgument(payload), temp_.path());
   EXPECT_EQ(right.exitCode, 0u) << right.output;
 }
 

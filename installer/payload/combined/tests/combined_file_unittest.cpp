@@ -134,10 +134,10 @@ TEST_F(CombinedFileTest, MethodOneLayoutIsMarkersHeaderAndOneZlibStreamAtOffset3
   EXPECT_EQ(static_cast<unsigned char>(stream[0]), 0x78);
   uLongf size = 1 << 20;
   std::string payload(size, '\0');
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(&payload[0]), &size,
-                       reinterpret_cast<const Bytef*>(stream.data()),
-                       static_cast<uLong>(stream.size())),
-            Z_OK);
+  ASSERT_EQ(
+      uncompress(reinterpret_cast<Bytef*>(&payload[0]), &size,
+                 reinterpret_cast<const Bytef*>(stream.data()), static_cast<uLong>(stream.size())),
+      Z_OK);
   payload.resize(size);
 
   const std::size_t count = SampleTree().size();
@@ -154,8 +154,8 @@ TEST_F(CombinedFileTest, MethodOneLayoutIsMarkersHeaderAndOneZlibStreamAtOffset3
     EXPECT_EQ(U32At(payload, at + 36), content.size());
     EXPECT_EQ(U32At(payload, at + 40), 0u);
     EXPECT_EQ(payload.substr(at + 564, 128), std::string(128, '\0'));
-    EXPECT_EQ(testutil::FileTimeValue(FileTimeOf(
-                  (std::uint64_t{U32At(payload, at + 24)} << 32) | U32At(payload, at + 20))),
+    EXPECT_EQ(testutil::FileTimeValue(FileTimeOf((std::uint64_t{U32At(payload, at + 24)} << 32) |
+                                                 U32At(payload, at + 20))),
               LastWriteTime(source + name));
     EXPECT_EQ(payload.substr(data, content.size()), content);
     data += content.size();
@@ -252,10 +252,10 @@ TEST_F(CombinedFileTest, EmptyFolderPacksZeroEntriesThatDoNotExtract) {
   const std::string stream = bytes.substr(34, bytes.size() - 56);
   uLongf size = 16;
   std::string payload(size, '\0');
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(&payload[0]), &size,
-                       reinterpret_cast<const Bytef*>(stream.data()),
-                       static_cast<uLong>(stream.size())),
-            Z_OK);
+  ASSERT_EQ(
+      uncompress(reinterpret_cast<Bytef*>(&payload[0]), &size,
+                 reinterpret_cast<const Bytef*>(stream.data()), static_cast<uLong>(stream.size())),
+      Z_OK);
   EXPECT_EQ(size, 0u);
 
   const std::wstring destination = temp_ / L"out\\";
@@ -372,9 +372,9 @@ TEST_F(CombinedFileTest, RecordsThatLieAreRefusedBeforeAnythingIsWritten) {
 
 TEST_F(CombinedFileTest, HostileNamesAreSkippedAndTheRestIsRestored) {
   std::vector<CraftedEntry> entries;
-  for (const wchar_t* name : {L"good.txt", L"..\\escaped.txt", L"\\rooted.txt",
-                              L"inner\\..\\..\\escaped2.txt", L"Z:\\escaped3.txt",
-                              L"inner\\fine.txt"}) {
+  for (const wchar_t* name :
+       {L"good.txt", L"..\\escaped.txt", L"\\rooted.txt", L"inner\\..\\..\\escaped2.txt",
+        L"Z:\\escaped3.txt", L"inner\\fine.txt"}) {
     CraftedEntry entry;
     entry.name = name;
     entry.blob = "payload";

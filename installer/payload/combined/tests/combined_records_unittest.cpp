@@ -47,7 +47,8 @@ TEST(CombinedRecordsTest, MadeEntryHoldsTheListingAndAZeroFilledName) {
 }
 
 TEST(CombinedRecordsTest, ViewFindsBlobsBackToBack) {
-  const std::string payload = CraftPayload({Entry(L"a", "xyz"), Entry(L"b", ""), Entry(L"c", "12")});
+  const std::string payload =
+      CraftPayload({Entry(L"a", "xyz"), Entry(L"b", ""), Entry(L"c", "12")});
   CombinedPayloadView view;
   ASSERT_TRUE(view.Attach(Bytes(payload), payload.size(), 3));
   EXPECT_EQ(view.entryCount(), 3u);
@@ -99,10 +100,18 @@ TEST(CombinedRecordsTest, OnlyNamesBelowTheRootAreRestorable) {
     bool restorable;
   };
   const Case cases[] = {
-      {L"file.txt", true},      {L"sub\\deeper\\f", true}, {L"a..b", true},
-      {L"", false},             {L"\\root", false},        {L"/root", false},
-      {L"C:\\x", false},        {L"C:x", false},           {L"..\\up", false},
-      {L"sub\\..\\..\\up", false}, {L"sub/../up", false},  {L"file:stream", false},
+      {L"file.txt", true},
+      {L"sub\\deeper\\f", true},
+      {L"a..b", true},
+      {L"", false},
+      {L"\\root", false},
+      {L"/root", false},
+      {L"C:\\x", false},
+      {L"C:x", false},
+      {L"..\\up", false},
+      {L"sub\\..\\..\\up", false},
+      {L"sub/../up", false},
+      {L"file:stream", false},
       {L"\\\\server\\share\\x", false},
   };
   for (const Case& c : cases) {

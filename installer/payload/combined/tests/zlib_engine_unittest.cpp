@@ -69,8 +69,7 @@ TEST_P(ZlibEngineTest, RoundTripIsOneLevel6StreamThatZlibReads) {
 }
 
 // Empty, under one buffer, exactly one and two buffers, and a multi-buffer file.
-INSTANTIATE_TEST_SUITE_P(Sizes, ZlibEngineTest,
-                         ::testing::Values(0u, 1u, 4096u, 8192u, 300000u));
+INSTANTIATE_TEST_SUITE_P(Sizes, ZlibEngineTest, ::testing::Values(0u, 1u, 4096u, 8192u, 300000u));
 
 class ZlibEngineFailureTest : public ::testing::Test {
  protected:
@@ -99,16 +98,14 @@ TEST_F(ZlibEngineFailureTest, CutOrDamagedStreamsFailWithZlibCodes) {
   EXPECT_EQ(engine.decompress((temp_ / L"text").c_str(), (temp_ / L"out").c_str()), Z_DATA_ERROR);
 
   ASSERT_TRUE(WriteBytes(temp_ / L"empty", ""));
-  EXPECT_EQ(engine.decompress((temp_ / L"empty").c_str(), (temp_ / L"out").c_str()),
-            Z_DATA_ERROR);
+  EXPECT_EQ(engine.decompress((temp_ / L"empty").c_str(), (temp_ / L"out").c_str()), Z_DATA_ERROR);
 }
 
 TEST_F(ZlibEngineFailureTest, UnopenableFilesAnswerErrno) {
   ZlibEngine engine;
   EXPECT_EQ(engine.compress((temp_ / L"missing").c_str(), (temp_ / L"z").c_str(), 6), Z_ERRNO);
   ASSERT_TRUE(WriteBytes(temp_ / L"in", "data"));
-  EXPECT_EQ(engine.compress((temp_ / L"in").c_str(), (temp_ / L"no\\such\\z").c_str(), 6),
-            Z_ERRNO);
+  EXPECT_EQ(engine.compress((temp_ / L"in").c_str(), (temp_ / L"no\\such\\z").c_str(), 6), Z_ERRNO);
   EXPECT_EQ(engine.decompress((temp_ / L"missing").c_str(), (temp_ / L"out").c_str()), Z_ERRNO);
 }
 
@@ -134,10 +131,12 @@ TEST(ZlibProgressPercentTest, ScalesAndGuardsLargeInputs) {
     int percent;
   };
   const Case cases[] = {
-      {0, 0, 100},                                  // empty input is complete
-      {0, 4096, 0},         {2048, 4096, 50},       {4096, 4096, 100},
-      {5000000, 10000000, 50},                      // at the limit: multiply first
-      {3000000000ull, 4000000000ull, 75},           // beyond it: divide the length first
+      {0, 0, 100},  // empty input is complete
+      {0, 4096, 0},
+      {2048, 4096, 50},
+      {4096, 4096, 100},
+      {5000000, 10000000, 50},             // at the limit: multiply first
+      {3000000000ull, 4000000000ull, 75},  // beyond it: divide the length first
       {4000000000ull, 4000000000ull, 100},
   };
   for (const Case& c : cases) {

@@ -15,7 +15,10 @@ using testutil::ReadBytes;
 using testutil::TempFolder;
 using testutil::WriteBytes;
 
-const std::string kEmptyStore("@@*&^%$#@@\0" "7z\xBC\xAF\x27\x1C", 17);
+const std::string kEmptyStore(
+    "@@*&^%$#@@\0"
+    "7z\xBC\xAF\x27\x1C",
+    17);
 
 class ImageResourceTest : public ::testing::Test {
  protected:
@@ -66,17 +69,17 @@ TEST_F(ImageResourceTest, WriteReplacesOneResourceAndTheImageStillRuns) {
   const std::string payload = testutil::SampleBytes(300000, 11);
   const std::wstring source = temp_ / L"payload.bin";
   ASSERT_TRUE(WriteBytes(source, payload));
-  ASSERT_EQ(WriteImageResource(image.c_str(), source.c_str(), kArchiverResourceType,
-                               kArchiverResourceId),
-            1);
+  ASSERT_EQ(
+      WriteImageResource(image.c_str(), source.c_str(), kArchiverResourceType, kArchiverResourceId),
+      1);
   EXPECT_EQ(Resource(image, kArchiverResourceType, kArchiverResourceId), payload);
   EXPECT_EQ(Resource(image, kStorageResourceType, kStorageResourceId), store);
 
   // Replaced again with something smaller: exact bytes, no tail of the old ones.
   ASSERT_TRUE(WriteBytes(source, "tiny"));
-  ASSERT_EQ(WriteImageResource(image.c_str(), source.c_str(), kArchiverResourceType,
-                               kArchiverResourceId),
-            1);
+  ASSERT_EQ(
+      WriteImageResource(image.c_str(), source.c_str(), kArchiverResourceType, kArchiverResourceId),
+      1);
   EXPECT_EQ(Resource(image, kArchiverResourceType, kArchiverResourceId), "tiny");
   EXPECT_EQ(testutil::RunProcess(L"\"" + image + L"\"", temp_.path()).exitCode, 0u);
 }
@@ -86,9 +89,9 @@ TEST_F(ImageResourceTest, WriteNeverAddsOrRemovesAResource) {
   ASSERT_TRUE(WriteBytes(source, "new bytes"));
   const std::wstring lacking = CopyImage(L"payload_test_image_no_storage");
   const std::string before = ReadBytes(lacking);
-  EXPECT_EQ(WriteImageResource(lacking.c_str(), source.c_str(), kStorageResourceType,
-                               kStorageResourceId),
-            0);
+  EXPECT_EQ(
+      WriteImageResource(lacking.c_str(), source.c_str(), kStorageResourceType, kStorageResourceId),
+      0);
   EXPECT_EQ(ReadBytes(lacking), before);
   EXPECT_EQ(Resource(lacking, kStorageResourceType, kStorageResourceId), "<none>");
 
@@ -97,12 +100,11 @@ TEST_F(ImageResourceTest, WriteNeverAddsOrRemovesAResource) {
   const std::string intact = ReadBytes(image);
   const std::wstring empty = temp_ / L"empty.bin";
   ASSERT_TRUE(WriteBytes(empty, ""));
-  EXPECT_EQ(WriteImageResource(image.c_str(), empty.c_str(), kEngineResourceType,
-                               kEngineResourceId),
-            0);
+  EXPECT_EQ(
+      WriteImageResource(image.c_str(), empty.c_str(), kEngineResourceType, kEngineResourceId), 0);
   EXPECT_EQ(ReadBytes(image), intact);
-  EXPECT_EQ(WriteImageResource(image.c_str(), (temp_ / L"missing.bin").c_str(),
-                               kEngineResourceType, kEngineResourceId),
+  EXPECT_EQ(WriteImageResource(image.c_str(), (temp_ / L"missing.bin").c_str(), kEngineResourceType,
+                               kEngineResourceId),
             0);
   EXPECT_EQ(ReadBytes(image), intact);
 }

@@ -34,8 +34,8 @@ class PayloadImageTest : public ::testing::Test {
   PayloadPaths Paths(const std::wstring& folder, const std::wstring& image,
                      CCInstallBuilderEventNotify* sink = nullptr) {
     PayloadPaths paths;
-    EXPECT_TRUE(MakePayloadPaths(folder.c_str(), image.c_str(), SevenZipDllPath().c_str(), sink,
-                                 &paths));
+    EXPECT_TRUE(
+        MakePayloadPaths(folder.c_str(), image.c_str(), SevenZipDllPath().c_str(), sink, &paths));
     return paths;
   }
 

@@ -40,8 +40,10 @@ class RecordingSink : public CCInstallBuilderEventNotify {
 
 const Tree& EngineTree() {
   static const Tree tree = {
-      {L"7z.dll", SampleBytes(30000, 1)},   {L"Hookra.dll", SampleBytes(8000, 2)},
-      {L"Parvel.dll", SampleBytes(20000, 3)}, {L"skin.xml", "<Window/>"},
+      {L"7z.dll", SampleBytes(30000, 1)},
+      {L"Hookra.dll", SampleBytes(8000, 2)},
+      {L"Parvel.dll", SampleBytes(20000, 3)},
+      {L"skin.xml", "<Window/>"},
   };
   return tree;
 }
@@ -116,9 +118,8 @@ TEST_F(PayloadResourcesTest, PackingWritesTheEmptyStoreAndAnEncryptedArchiveStil
   const std::wstring image = CopyImage(L"payload_test_image");
   ASSERT_EQ(PackArchivePayload(Paths(MakeFolder(L"client", ClientTree()), image), true), 1);
   const std::wstring store = temp_ / L"store.bin";
-  ASSERT_EQ(ReadImageResource(image.c_str(), kStorageResourceType, kStorageResourceId,
-                              store.c_str()),
-            1);
+  ASSERT_EQ(
+      ReadImageResource(image.c_str(), kStorageResourceType, kStorageResourceId, store.c_str()), 1);
   // The store the packer commits is byte for byte the placeholder that images start with.
   const std::wstring placeholder = temp_ / L"placeholder.bin";
   ASSERT_EQ(ReadImageResource(CopyImage(L"payload_test_image_no_engine").c_str(),

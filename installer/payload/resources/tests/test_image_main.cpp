@@ -1,3 +1,5 @@
 // A stand-in installer image for tests: it only has to be a valid executable that
 // carries resources.
-int main() { return 0; }
+int main() {
+  return 0;
+}

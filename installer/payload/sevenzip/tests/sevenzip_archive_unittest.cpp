@@ -42,8 +42,8 @@ class SevenZipArchiveTest : public ::testing::Test {
   std::wstring SevenZipAdd(const std::wstring& archiveName, const std::wstring& sourceFolder,
                            const std::wstring& switches = L"") {
     const std::wstring archive = temp_ / archiveName;
-    const ProcessResult result =
-        RunSevenZipTool(L"a -t7z " + switches + L" " + QuotedArgument(archive) + L" *", sourceFolder);
+    const ProcessResult result = RunSevenZipTool(
+        L"a -t7z " + switches + L" " + QuotedArgument(archive) + L" *", sourceFolder);
     EXPECT_EQ(result.exitCode, 0u) << result.output;
     return archive;
   }
@@ -58,14 +58,15 @@ class SevenZipArchiveTest : public ::testing::Test {
 
   static std::vector<std::string> SevenZipListing(const std::wstring& archive,
                                                   const std::wstring& switches = L"") {
-    const ProcessResult result =
-        RunSevenZipTool(L"l -slt " + switches + L" " + QuotedArgument(archive), testutil::ProgramFolder());
+    const ProcessResult result = RunSevenZipTool(
+        L"l -slt " + switches + L" " + QuotedArgument(archive), testutil::ProgramFolder());
     EXPECT_EQ(result.exitCode, 0u) << result.output;
     return ListedItemPaths(result.output);
   }
 
   static DWORD SevenZipTest(const std::wstring& archive, const std::wstring& switches = L"") {
-    return RunSevenZipTool(L"t " + switches + L" " + QuotedArgument(archive), testutil::ProgramFolder())
+    return RunSevenZipTool(L"t " + switches + L" " + QuotedArgument(archive),
+                           testutil::ProgramFolder())
         .exitCode;
   }
 
@@ -165,10 +166,10 @@ TEST_F(SevenZipArchiveTest, ReplacesAReadOnlyFileAndKeepsTheStoredAttributes) {
 TEST_F(SevenZipArchiveTest, AnItemWithoutANameComesOutAsContent) {
   ASSERT_TRUE(WriteBytes(temp_ / L"stdin.bin", "streamed without a name"));
   const std::wstring archivePath = ArchivePath(L"unnamed.7z");
-  ASSERT_EQ(
-      RunSevenZipTool(L"a -t7z -si " + QuotedArgument(archivePath), temp_.path(), temp_ / L"stdin.bin")
-          .exitCode,
-      0u);
+  ASSERT_EQ(RunSevenZipTool(L"a -t7z -si " + QuotedArgument(archivePath), temp_.path(),
+                            temp_ / L"stdin.bin")
+                .exitCode,
+            0u);
   CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
   const std::wstring destination = temp_ / L"out\\";
   ASSERT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 0);

@@ -36,7 +36,7 @@ class UILIB_API CContainerUI : public CControlUI, public IContainerUI {
   LPCTSTR GetClass() const override;
   LPVOID GetInterface(LPCTSTR pstrName) override;
 
-  CControlUI* GetItemAt(int iIndex) const override;  // null when out of range
+  CControlUI* GetItemAt(int iIndex) const override;       // null when out of range
   int GetItemIndex(CControlUI* pControl) const override;  // -1 when not a child
   bool SetItemIndex(CControlUI* pControl, int iNewIndex) override;
   int GetCount() const override;
@@ -71,7 +71,7 @@ class UILIB_API CContainerUI : public CControlUI, public IContainerUI {
  protected:
   RECT GetInnerRect() const;  // the rectangle less the inset
   void SetFloatPos(CControlUI* pControl, bool bNeedInvalidate);
-  void Detach(CControlUI* pControl);  // unbinds a removed child from the manager
+  void Detach(CControlUI* pControl);   // unbinds a removed child from the manager
   void Dispose(CControlUI* pControl);  // deletes a removed child now or later
 
   std::vector<CControlUI*> m_items;

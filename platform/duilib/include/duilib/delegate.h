@@ -64,7 +64,9 @@ CDelegate<O, T> MakeDelegate(O* pObject, bool (T::*pFn)(void*)) {
   return CDelegate<O, T>(pObject, pFn);
 }
 
-inline CDelegateStatic MakeDelegate(bool (*pFn)(void*)) { return CDelegateStatic(pFn); }
+inline CDelegateStatic MakeDelegate(bool (*pFn)(void*)) {
+  return CDelegateStatic(pFn);
+}
 
 // Calls its delegates in the order they were added. A delegate that answers false stops
 // the call and makes it answer false. Delegates may add or remove delegates, themselves

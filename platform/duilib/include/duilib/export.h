@@ -2,6 +2,7 @@
 // Every public class of DuiLib.dll is exported from the DLL and imported by its users.
 
 #include <windows.h>
+
 #include <tchar.h>
 
 #ifdef UILIB_EXPORTS

@@ -37,7 +37,7 @@ class UILIB_API CTabLayoutUI : public CContainerUI {
   bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
   void RemoveAll() override;
 
-  int GetCurSel() const;  // -1 when empty
+  int GetCurSel() const;                // -1 when empty
   virtual bool SelectItem(int iIndex);  // false when out of range
   virtual bool SelectItem(CControlUI* pControl);
 

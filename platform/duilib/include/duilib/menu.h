@@ -85,8 +85,8 @@ class UILIB_API CMenuWnd : public CWindowWnd, public INotifyUI {
  private:
   friend class CMenuElementUI;
 
-  CMenuWnd(LPCTSTR xml, POINT point, CPaintManagerUI* pOwnerManager,
-           CStdStringPtrMap* pCheckInfo, DWORD dwAlignment);
+  CMenuWnd(LPCTSTR xml, POINT point, CPaintManagerUI* pOwnerManager, CStdStringPtrMap* pCheckInfo,
+           DWORD dwAlignment);
   ~CMenuWnd() override;
   static CMenuWnd* FromManager(const CPaintManagerUI* pManager);
   bool BuildMenu();

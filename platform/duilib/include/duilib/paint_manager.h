@@ -81,8 +81,8 @@ class UILIB_API CPaintManagerUI {
   DWORD GetDefaultDisabledColor() const;
   void SetDefaultDisabledColor(DWORD dwColor);
   // nSize is the character height in pixels.
-  HFONT AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
-                bool bItalic, bool bDefault = false);
+  HFONT AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                bool bDefault = false);
   HFONT GetFont(int id) const;  // the default font for -1 and unknown ids
   // Decoded and cached; null when the image cannot be read or decoded.
   const TImageInfo* GetImage(LPCTSTR bitmap);
@@ -133,8 +133,8 @@ class UILIB_API CPaintManagerUI {
   // Synchronous: the sender's OnNotify, then every notifier. Asynchronous: the same,
   // later, from the window's message queue.
   void SendNotify(TNotifyUI& Msg, bool bAsync = false);
-  void SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam = 0,
-                  LPARAM lParam = 0, bool bAsync = false);
+  void SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0,
+                  bool bAsync = false);
   bool AddPreMessageFilter(IMessageFilterUI* pFilter);
   bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
   bool AddMessageFilter(IMessageFilterUI* pFilter);

@@ -21,8 +21,8 @@ class UILIB_API CWindowWnd {
   virtual UINT GetClassStyle() const;
   bool RegisterWindowClass();
 
-  HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle,
-              const RECT rc, HMENU hMenu = nullptr);
+  HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT rc,
+              HMENU hMenu = nullptr);
   HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle,
               int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT,
               int cy = CW_USEDEFAULT, HMENU hMenu = nullptr);
@@ -52,7 +52,7 @@ class UILIB_API CWindowWnd {
   HWND m_hWnd;
 
  private:
-  UINT* m_pModalResult;  // the running ShowModal's result, while one runs
+  UINT* m_pModalResult;   // the running ShowModal's result, while one runs
   HWND m_hWndModalOwner;  // re-enabled as soon as the modal window is destroyed
 };
 
