@@ -21,8 +21,6 @@
 
 namespace {
 
-namespace testutil = setup::testutil;
-
 constexpr int kFiles = 100;
 
 struct Timed {
@@ -190,10 +188,11 @@ int wmain() {
       L"x -y \"-o" + (temp / L"out7z\\") + L"\" \"" + archive + L"\"";
   Measure(
       "7z.exe a (defaults)",
-      [&] { return testutil::RunSevenZipTool(addArguments, source).exitCode == 0; }, archive,
+      [&] { return testutil::RunSevenZipTool(addArguments, source).exit_code == 0; }, archive,
       folderBytes);
-  Row("7z.exe x",
-      Time([&] { return testutil::RunSevenZipTool(extractArguments, temp.path()).exitCode == 0; }));
+  Row("7z.exe x", Time([&] {
+        return testutil::RunSevenZipTool(extractArguments, temp.path()).exit_code == 0;
+      }));
 
   std::printf(" where the time goes\n");
   std::vector<std::wstring> entryArchives;

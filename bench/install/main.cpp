@@ -31,8 +31,6 @@
 
 namespace {
 
-namespace testutil = setup::testutil;
-
 constexpr int kFiles = 100;
 constexpr int kSevenZipRounds = 3;
 constexpr DWORD kPackBoundMs = 600000;
@@ -360,14 +358,14 @@ int wmain() {
           testutil::QuotedArgument(image),
       temp.path(), L"", kPackBoundMs);
   const double packSeconds = packClock.Seconds();
-  if (packed.exitCode != 0) {
+  if (packed.exit_code != 0) {
     std::fprintf(stderr, "SetupPack image failed:\n%s\n", packed.output.c_str());
     return 1;
   }
   const std::wstring archive = temp / L"client.7z";
   const testutil::ProcessResult archived =
       testutil::RunSevenZipTool(L"a -t7z \"" + archive + L"\" *", client);
-  if (archived.exitCode != 0) {
+  if (archived.exit_code != 0) {
     std::fprintf(stderr, "7z.exe a failed:\n%s\n", archived.output.c_str());
     return 1;
   }
@@ -405,7 +403,7 @@ int wmain() {
   double sevenZip = 1e9;
   for (int round = 0; round < kSevenZipRounds; ++round) {
     const Clock clock;
-    const bool ok = testutil::RunSevenZipTool(extractArguments, temp.path()).exitCode == 0;
+    const bool ok = testutil::RunSevenZipTool(extractArguments, temp.path()).exit_code == 0;
     sevenZip = std::min(sevenZip, clock.Seconds());
     if (!ok || testutil::ListTree(extracted) != testutil::ListTree(client)) {
       std::fprintf(stderr, "7z.exe x failed\n");

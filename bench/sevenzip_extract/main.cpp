@@ -15,7 +15,7 @@
 
 namespace {
 
-using setup::testutil::TempFolder;
+using testutil::TempFolder;
 
 constexpr int kFiles = 100;
 constexpr int kRounds = 3;
@@ -41,10 +41,10 @@ std::size_t MakePayload(const std::wstring& root) {
   std::size_t total = 0;
   for (int i = 0; i < kFiles; ++i) {
     const std::wstring folder = root + L"part" + std::to_wstring(i % 5) + L"\\";
-    setup::testutil::MakeFolders(folder);
+    testutil::MakeFolders(folder);
     const std::size_t size = 65536 + static_cast<std::size_t>((i * 7919) % 100) * 11000;
-    setup::testutil::WriteBytes(folder + L"file" + std::to_wstring(i) + L".bin",
-                                setup::testutil::SampleBytes(size, i + 1));
+    testutil::WriteBytes(folder + L"file" + std::to_wstring(i) + L".bin",
+                         testutil::SampleBytes(size, i + 1));
     total += size;
   }
   return total;
@@ -57,21 +57,21 @@ int wmain() {
   const std::wstring source = temp / L"payload\\";
   const std::wstring archivePath = temp / L"bench.7z";
   const std::size_t payloadBytes = MakePayload(source);
-  const setup::testutil::ProcessResult packed =
-      setup::testutil::RunSevenZipTool(L"a -t7z \"" + archivePath + L"\" *", source);
-  if (packed.exitCode != 0) {
+  const testutil::ProcessResult packed =
+      testutil::RunSevenZipTool(L"a -t7z \"" + archivePath + L"\" *", source);
+  if (packed.exit_code != 0) {
     std::fprintf(stderr, "7z.exe a failed:\n%s\n", packed.output.c_str());
     return 1;
   }
-  if (!setup::LoadSevenZipLibrary(setup::testutil::SevenZipDllPath().c_str())) {
+  if (!setup::LoadSevenZipLibrary(testutil::SevenZipDllPath().c_str())) {
     std::fprintf(stderr, "cannot load 7z.dll beside the program\n");
     return 1;
   }
-  const std::string archiveBytes = setup::testutil::ReadBytes(archivePath);
+  const std::string archiveBytes = testutil::ReadBytes(archivePath);
   std::printf("payload: %d files, %.1f MB; archive: %.1f MB (7z.exe defaults)\n", kFiles,
               payloadBytes / 1e6, archiveBytes.size() / 1e6);
 
-  setup::CSevenZipArchive archive(archivePath.c_str(), setup::testutil::SevenZipDllPath().c_str());
+  setup::CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
   const std::wstring ourOutput = temp / L"ours\\";
   const std::wstring theirOutput = temp / L"theirs\\";
   const auto extractOurs = [&] {
@@ -79,7 +79,7 @@ int wmain() {
   };
   const std::wstring theirArguments = L"x -y \"-o" + theirOutput + L"\" \"" + archivePath + L"\"";
   const auto extractTheirs = [&] {
-    return setup::testutil::RunSevenZipTool(theirArguments, temp.path()).exitCode == 0;
+    return testutil::RunSevenZipTool(theirArguments, temp.path()).exit_code == 0;
   };
 
   double ours = 1e9, theirs = 1e9;
@@ -95,18 +95,18 @@ int wmain() {
       std::fprintf(stderr, "7z.exe x failed\n");
       return 1;
     }
-    if (setup::testutil::ListTree(ourOutput) != setup::testutil::ListTree(theirOutput)) {
+    if (testutil::ListTree(ourOutput) != testutil::ListTree(theirOutput)) {
       std::fprintf(stderr, "the two extractions differ\n");
       return 1;
     }
-    setup::testutil::DeleteTree(ourOutput);
-    setup::testutil::DeleteTree(theirOutput);
+    testutil::DeleteTree(ourOutput);
+    testutil::DeleteTree(theirOutput);
   }
 
   // 7z.exe's time includes starting its process; show what that alone costs.
   bool ok = false;
   const double startOnly =
-      Time([&] { return setup::testutil::RunSevenZipTool(L"i", temp.path()).exitCode == 0; }, &ok);
+      Time([&] { return testutil::RunSevenZipTool(L"i", temp.path()).exit_code == 0; }, &ok);
 
   const double ratio = ours / theirs;
   std::printf("CSevenZipArchive::ExtractItems  best of %d: %.3f s\n", kRounds, ours);

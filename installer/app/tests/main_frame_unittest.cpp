@@ -8,9 +8,9 @@
 
 #include "app/installer_app.h"
 #include "app/peer_message.h"
-#include "app/tests/test_pump.h"
 #include "engine/ui_engine.h"
 #include "setup/install_mediator_interface.h"
+#include "testutil/test_pump.h"
 
 namespace setup {
 namespace {
@@ -85,7 +85,7 @@ TEST_F(MainFrameTest, InstallRequestRunsTheMediatorOnceThroughTheTimer) {
   const HWND hwnd = CreateFrame(kSetupTypeNormal);
   EXPECT_EQ(0, ::SendMessageW(hwnd, WM_SETUP_INSTALL, 0, 0));
   EXPECT_EQ(0, mediator_.installs);  // only when the timer fires
-  ASSERT_TRUE(PumpUntil([&] { return mediator_.installs == 1; }));
+  ASSERT_TRUE(testutil::PumpUntil([&] { return mediator_.installs == 1; }));
   EXPECT_FALSE(::KillTimer(hwnd, kInstallTimerId));  // the handler killed it
 }
 

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "app/peer_message.h"
-#include "app/tests/process_test_support.h"
+#include "app/tests/installer_process.h"
 #include "engine/ui_engine.h"
+#include "testutil/test_files.h"
 
 namespace setup {
 namespace {
@@ -25,9 +26,9 @@ TEST(RunModesProcessTest, FrameIsTitledByTheRunModeHiddenAndRefusesTheSessionEnd
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(test.arguments)));
-    ChildProcess installer(InstallerExe(), test.arguments);
+    testutil::ChildProcess installer(InstallerExe(), test.arguments);
     ASSERT_TRUE(installer.started());
-    const HWND frame = WaitForWindow(installer, test.title, nullptr);
+    const HWND frame = testutil::WaitForWindow(installer, test.title, nullptr);
     ASSERT_NE(nullptr, frame);
     EXPECT_FALSE(::IsWindowVisible(frame));
     EXPECT_TRUE(::IsWindowEnabled(frame));
@@ -43,8 +44,8 @@ TEST(RunModesProcessTest, FrameIsTitledByTheRunModeHiddenAndRefusesTheSessionEnd
 }
 
 TEST(RunModesProcessTest, FrameAnswersPeersAndEngineRequestsWithoutAMediator) {
-  ChildProcess installer(InstallerExe(), L"");
-  const HWND frame = WaitForWindow(installer, kSetupFrameTitle, nullptr);
+  testutil::ChildProcess installer(InstallerExe(), L"");
+  const HWND frame = testutil::WaitForWindow(installer, kSetupFrameTitle, nullptr);
   ASSERT_NE(nullptr, frame);
 
   EXPECT_EQ(kInstallerIdentity, SendPeerCommand(frame, kPeerCommandQuery, 43981));
@@ -69,7 +70,7 @@ TEST(RunModesProcessTest, FrameAnswersPeersAndEngineRequestsWithoutAMediator) {
 TEST(RunModesProcessTest, KillAndSelfEndAfterTheSingleInstanceStepWithoutAFrame) {
   for (const wchar_t* arguments : {L"/upgrade -k", L"/self", L"-kill"}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
-    ChildProcess installer(InstallerExe(), arguments);
+    testutil::ChildProcess installer(InstallerExe(), arguments);
     ASSERT_TRUE(installer.started());
     DWORD code = 1;
     bool showed_frame = true;

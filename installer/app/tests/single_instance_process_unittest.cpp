@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/peer_message.h"
-#include "app/tests/process_test_support.h"
+#include "app/tests/installer_process.h"
+#include "testutil/test_files.h"
 
 namespace setup {
 namespace {
@@ -24,7 +25,7 @@ std::wstring StandInArguments(const wchar_t* title, const wchar_t* answer, bool 
 }
 
 // Asks the stand-in to close and waits for it, so that its log is complete.
-void CloseStandIn(const ChildProcess& stand_in, HWND frame) {
+void CloseStandIn(const testutil::ChildProcess& stand_in, HWND frame) {
   ::PostMessageW(frame, WM_CLOSE, 0, 0);
   DWORD code = 1;
   ASSERT_TRUE(stand_in.WaitForExit(30000, &code));
@@ -38,7 +39,7 @@ BOOL CALLBACK CollectText(HWND child, LPARAM texts) {
   return TRUE;
 }
 
-void ExpectEndsWithoutFrame(const ChildProcess& installer) {
+void ExpectEndsWithoutFrame(const testutil::ChildProcess& installer) {
   DWORD code = 1;
   bool showed_frame = true;
   ASSERT_TRUE(WaitForExitWithoutFrame(installer, 60000, &code, &showed_frame));
@@ -47,11 +48,11 @@ void ExpectEndsWithoutFrame(const ChildProcess& installer) {
 }
 
 TEST(SingleInstanceProcessTest, SecondInstanceLeavesTheFirstRunningAndEndsWithoutAFrame) {
-  ChildProcess first(InstallerExe(), L"");
-  const HWND frame = WaitForWindow(first, kSetupFrameTitle, nullptr);
+  testutil::ChildProcess first(InstallerExe(), L"");
+  const HWND frame = testutil::WaitForWindow(first, kSetupFrameTitle, nullptr);
   ASSERT_NE(nullptr, frame);
 
-  ChildProcess second(InstallerExe(), L"/s");
+  testutil::ChildProcess second(InstallerExe(), L"/s");
   ExpectEndsWithoutFrame(second);
 
   EXPECT_TRUE(first.running());
@@ -60,44 +61,46 @@ TEST(SingleInstanceProcessTest, SecondInstanceLeavesTheFirstRunningAndEndsWithou
 }
 
 TEST(SingleInstanceProcessTest, LivePeerIsQueriedOnceAndActivatedTwice) {
-  const std::wstring log = TempFile(L"zorq_live_peer");
-  ChildProcess peer(PeerStandInExe(), StandInArguments(kSetupFrameTitle, L"43981", true, log));
-  const HWND peer_frame = WaitForWindow(peer, kSetupFrameTitle, nullptr);
+  const std::wstring log = testutil::TempFile(L"zorq_live_peer");
+  testutil::ChildProcess peer(PeerStandInExe(),
+                              StandInArguments(kSetupFrameTitle, L"43981", true, log));
+  const HWND peer_frame = testutil::WaitForWindow(peer, kSetupFrameTitle, nullptr);
   ASSERT_NE(nullptr, peer_frame);
 
-  ChildProcess installer(InstallerExe(), L"");
+  testutil::ChildProcess installer(InstallerExe(), L"");
   ExpectEndsWithoutFrame(installer);
   ASSERT_TRUE(peer.running());
   CloseStandIn(peer, peer_frame);
 
   EXPECT_EQ((std::vector<std::string>{kQueryWithKey, kActivate, kActivate, kQueryWithoutKey}),
-            ReadLines(log));
+            testutil::ReadLines(log));
   ::DeleteFileW(log.c_str());
 }
 
 TEST(SingleInstanceProcessTest, HungFirstInstanceIsTerminatedAndTheSecondGoesOn) {
-  ChildProcess hung(PeerStandInExe(), StandInArguments(kSetupFrameTitle, L"hang", true, L""));
-  ASSERT_NE(nullptr, WaitForWindow(hung, kSetupFrameTitle, nullptr));
+  testutil::ChildProcess hung(PeerStandInExe(),
+                              StandInArguments(kSetupFrameTitle, L"hang", true, L""));
+  ASSERT_NE(nullptr, testutil::WaitForWindow(hung, kSetupFrameTitle, nullptr));
 
-  ChildProcess installer(InstallerExe(), L"");
+  testutil::ChildProcess installer(InstallerExe(), L"");
   DWORD hung_code = 0;
   ASSERT_TRUE(hung.WaitForExit(60000, &hung_code));
   EXPECT_EQ(0xFFFFFFFFu, hung_code);
 
-  const HWND frame = WaitForWindow(installer, kSetupFrameTitle, nullptr);
+  const HWND frame = testutil::WaitForWindow(installer, kSetupFrameTitle, nullptr);
   ASSERT_NE(nullptr, frame);
   EXPECT_EQ(0, QuitInstaller(installer, frame));
 }
 
 TEST(SingleInstanceProcessTest, RunningUninstallerShowsTheNoticeAndTheNewInstanceEnds) {
-  const std::wstring log = TempFile(L"zorq_uninstaller");
-  ChildProcess uninstaller(PeerStandInExe(),
-                           StandInArguments(kSetupFrameTitle, L"56491", true, log));
-  const HWND uninstaller_frame = WaitForWindow(uninstaller, kSetupFrameTitle, nullptr);
+  const std::wstring log = testutil::TempFile(L"zorq_uninstaller");
+  testutil::ChildProcess uninstaller(PeerStandInExe(),
+                                     StandInArguments(kSetupFrameTitle, L"56491", true, log));
+  const HWND uninstaller_frame = testutil::WaitForWindow(uninstaller, kSetupFrameTitle, nullptr);
   ASSERT_NE(nullptr, uninstaller_frame);
 
-  ChildProcess installer(InstallerExe(), L"");
-  const HWND notice = WaitForShownWindow(installer, nullptr, L"#32770");
+  testutil::ChildProcess installer(InstallerExe(), L"");
+  const HWND notice = testutil::WaitForShownWindow(installer, nullptr, L"#32770");
   ASSERT_NE(nullptr, notice);
   wchar_t caption[64] = {};
   ::GetWindowTextW(notice, caption, 64);
@@ -108,7 +111,7 @@ TEST(SingleInstanceProcessTest, RunningUninstallerShowsTheNoticeAndTheNewInstanc
   const std::wstring expected =
       L"ZorqClient\u5378\u8f7d\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\uff01";
   EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), expected));
-  EXPECT_TRUE(WindowsOf(installer.id(), kSetupFrameTitle, nullptr).empty());
+  EXPECT_TRUE(testutil::WindowsOf(installer.id(), kSetupFrameTitle, nullptr).empty());
 
   ::PostMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   DWORD code = 1;
@@ -116,45 +119,47 @@ TEST(SingleInstanceProcessTest, RunningUninstallerShowsTheNoticeAndTheNewInstanc
   EXPECT_EQ(0u, code);
   CloseStandIn(uninstaller, uninstaller_frame);
   EXPECT_EQ((std::vector<std::string>{kQueryWithKey, kActivate, kActivate, kQueryWithoutKey}),
-            ReadLines(log));
+            testutil::ReadLines(log));
   ::DeleteFileW(log.c_str());
 }
 
 TEST(SingleInstanceProcessTest, WithoutTheSectionAnUninstallerFrameDoesNotStopTheInstaller) {
-  const std::wstring log = TempFile(L"zorq_no_section");
-  ChildProcess uninstaller(PeerStandInExe(),
-                           StandInArguments(kSetupFrameTitle, L"56491", false, log));
-  const HWND uninstaller_frame = WaitForWindow(uninstaller, kSetupFrameTitle, nullptr);
+  const std::wstring log = testutil::TempFile(L"zorq_no_section");
+  testutil::ChildProcess uninstaller(PeerStandInExe(),
+                                     StandInArguments(kSetupFrameTitle, L"56491", false, log));
+  const HWND uninstaller_frame = testutil::WaitForWindow(uninstaller, kSetupFrameTitle, nullptr);
   ASSERT_NE(nullptr, uninstaller_frame);
 
-  ChildProcess installer(InstallerExe(), L"");
-  const HWND frame = WaitForWindow(installer, kSetupFrameTitle, nullptr);
+  testutil::ChildProcess installer(InstallerExe(), L"");
+  const HWND frame = testutil::WaitForWindow(installer, kSetupFrameTitle, nullptr);
   ASSERT_NE(nullptr, frame);
   EXPECT_EQ(0, QuitInstaller(installer, frame));
   CloseStandIn(uninstaller, uninstaller_frame);
-  EXPECT_TRUE(ReadLines(log).empty());
+  EXPECT_TRUE(testutil::ReadLines(log).empty());
   ::DeleteFileW(log.c_str());
 }
 
 TEST(SingleInstanceProcessTest, RunningUpgradeIsActivatedNotTerminated) {
-  const std::wstring log = TempFile(L"zorq_upgrade_peer");
-  ChildProcess peer(PeerStandInExe(), StandInArguments(kUpgradeFrameTitle, L"43981", true, log));
-  const HWND peer_frame = WaitForWindow(peer, kUpgradeFrameTitle, nullptr);
+  const std::wstring log = testutil::TempFile(L"zorq_upgrade_peer");
+  testutil::ChildProcess peer(PeerStandInExe(),
+                              StandInArguments(kUpgradeFrameTitle, L"43981", true, log));
+  const HWND peer_frame = testutil::WaitForWindow(peer, kUpgradeFrameTitle, nullptr);
   ASSERT_NE(nullptr, peer_frame);
 
-  ChildProcess installer(InstallerExe(), L"");
+  testutil::ChildProcess installer(InstallerExe(), L"");
   ExpectEndsWithoutFrame(installer);
   ASSERT_TRUE(peer.running());
   CloseStandIn(peer, peer_frame);
   // No final query: only a "ZorqSetup_FrameWnd" frame is asked for its identity.
-  EXPECT_EQ((std::vector<std::string>{kQueryWithKey, kActivate, kActivate}), ReadLines(log));
+  EXPECT_EQ((std::vector<std::string>{kQueryWithKey, kActivate, kActivate}),
+            testutil::ReadLines(log));
   ::DeleteFileW(log.c_str());
 
   // The same with a real upgrade run as the first instance.
-  ChildProcess upgrade(InstallerExe(), L"/upgrade");
-  const HWND upgrade_frame = WaitForWindow(upgrade, kUpgradeFrameTitle, nullptr);
+  testutil::ChildProcess upgrade(InstallerExe(), L"/upgrade");
+  const HWND upgrade_frame = testutil::WaitForWindow(upgrade, kUpgradeFrameTitle, nullptr);
   ASSERT_NE(nullptr, upgrade_frame);
-  ChildProcess second(InstallerExe(), L"");
+  testutil::ChildProcess second(InstallerExe(), L"");
   ExpectEndsWithoutFrame(second);
   EXPECT_TRUE(upgrade.running());
   EXPECT_EQ(0, QuitInstaller(upgrade, upgrade_frame));
@@ -163,8 +168,8 @@ TEST(SingleInstanceProcessTest, RunningUpgradeIsActivatedNotTerminated) {
 TEST(SingleInstanceProcessTest, InstancesStartedTogetherLeaveExactlyOneRunning) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    ChildProcess a(InstallerExe(), L"");
-    ChildProcess b(InstallerExe(), L"");
+    testutil::ChildProcess a(InstallerExe(), L"");
+    testutil::ChildProcess b(InstallerExe(), L"");
     ASSERT_TRUE(a.started() && b.started());
 
     // One of them ends by itself, having activated the other; nobody is terminated.
@@ -173,14 +178,14 @@ TEST(SingleInstanceProcessTest, InstancesStartedTogetherLeaveExactlyOneRunning) 
       DWORD ignored;
       a.WaitForExit(50, &ignored);
     }
-    const ChildProcess& ended = a.running() ? b : a;
-    const ChildProcess& survivor = a.running() ? a : b;
+    const testutil::ChildProcess& ended = a.running() ? b : a;
+    const testutil::ChildProcess& survivor = a.running() ? a : b;
     DWORD code = 1;
     ASSERT_TRUE(ended.WaitForExit(0, &code));
     EXPECT_EQ(0u, code);
-    EXPECT_TRUE(WindowsOf(ended.id(), kSetupFrameTitle, nullptr).empty());
+    EXPECT_TRUE(testutil::WindowsOf(ended.id(), kSetupFrameTitle, nullptr).empty());
 
-    const HWND frame = WaitForWindow(survivor, kSetupFrameTitle, nullptr);
+    const HWND frame = testutil::WaitForWindow(survivor, kSetupFrameTitle, nullptr);
     ASSERT_NE(nullptr, frame);
     EXPECT_EQ(0, QuitInstaller(survivor, frame));
   }

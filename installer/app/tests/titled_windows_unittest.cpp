@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/tests/test_pump.h"
+#include "testutil/test_pump.h"
 
 namespace setup {
 namespace {
@@ -77,7 +77,7 @@ TEST_F(TitledWindowsTest, PostedMessagesArriveLaterAndEmptyTitlesReachNothing) {
 
   SendToTitledWindows(L"ZorqTitled", kProbe, 0, 0, false, nullptr);
   EXPECT_EQ(0, received_[plain]);
-  ASSERT_TRUE(PumpUntil([&] { return received_[plain] == 1; }));
+  ASSERT_TRUE(testutil::PumpUntil([&] { return received_[plain] == 1; }));
 
   SendToTitledWindows(L"", kProbe, 0, 0, true, nullptr);
   SendToTitledWindows(nullptr, kProbe, 0, 0, true, nullptr);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "scripted_fs.h"
-#include "testsupport/test_files.h"
+#include "testutil/test_files.h"
 
 namespace setup {
 namespace {

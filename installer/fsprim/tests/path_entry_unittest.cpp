@@ -6,7 +6,7 @@
 
 #include "fsprim/fs_calls.h"
 #include "scripted_fs.h"
-#include "testsupport/test_files.h"
+#include "testutil/test_files.h"
 
 namespace setup {
 namespace {

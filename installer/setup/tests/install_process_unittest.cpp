@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/tests/process_test_support.h"
+#include "app/tests/installer_process.h"
 #include "payload/combined/tests/combined_test_support.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 #include "setup/registration.h"
 #include "setup/registry_values.h"
+#include "testutil/test_files.h"
 #include "win/scoped_handle.h"
 
 namespace setup {
@@ -30,14 +31,6 @@ using testutil::WriteBytes;
 using testutil::WriteTree;
 
 constexpr DWORD kRunBoundMs = 180000;
-
-std::wstring WindowsPath(const char* path) {
-  std::wstring wide(path, path + std::char_traits<char>::length(path));
-  for (wchar_t& c : wide) {
-    if (c == L'/') c = L'\\';
-  }
-  return L"Z:" + wide;
-}
 
 std::wstring SetupFolder() {
   wchar_t path[MAX_PATH] = {};
@@ -135,7 +128,7 @@ class InstallProcessTest : public ::testing::Test {
     ForgetInstallation();
   }
 
-  static std::wstring Built(const char* path) { return WindowsPath(path); }
+  static std::wstring Built(const char* path) { return testutil::HostPath(path); }
 
   // A copy of Installer.exe; its placeholder payload resources are what SetupPack replaces.
   std::wstring BlankImage(const std::wstring& path) {
@@ -147,7 +140,7 @@ class InstallProcessTest : public ::testing::Test {
   void SetupPack(const std::wstring& arguments) {
     const auto result = testutil::RunProcess(
         QuotedArgument(Built(ZORQ_SETUPPACK_EXE)) + L" " + arguments, temp_.path());
-    ASSERT_EQ(0u, result.exitCode) << result.output;
+    ASSERT_EQ(0u, result.exit_code) << result.output;
   }
 
   // An installer in `name`\ whose "UIENGINE" holds the wizard and the plug-in (each
@@ -208,7 +201,7 @@ class InstallProcessTest : public ::testing::Test {
     if (HasFailure()) return 0xFFFFFFFF;  // the image or its answers could not be made
     ::DeleteFileW(journal_.c_str());
     ::DeleteFileW(wizard_journal_.c_str());
-    ChildProcess installer(image, L"");
+    testutil::ChildProcess installer(image, L"");
     EXPECT_TRUE(installer.started());
     DWORD code = 0xFFFFFFFF;
     EXPECT_TRUE(installer.WaitForExit(kRunBoundMs, &code));
@@ -219,7 +212,7 @@ class InstallProcessTest : public ::testing::Test {
   std::vector<std::wstring> WizardJournal() const { return Lines(wizard_journal_); }
   static std::vector<std::wstring> Lines(const std::wstring& path) {
     std::vector<std::wstring> lines;
-    for (const std::string& line : ReadLines(path)) lines.push_back(Utf16(line));
+    for (const std::string& line : testutil::ReadLines(path)) lines.push_back(Utf16(line));
     return lines;
   }
 
@@ -408,11 +401,11 @@ TEST_F(InstallProcessTest, SecondInstallerActivatesTheRunningWizard) {
   waiting.start = 0;
   Answer(waiting);
   ASSERT_FALSE(HasFailure());
-  ChildProcess first(image, L"");
-  const HWND wizard = WaitForShownWindow(first, L"Lumeno Setup", nullptr);
+  testutil::ChildProcess first(image, L"");
+  const HWND wizard = testutil::WaitForShownWindow(first, L"Lumeno Setup", nullptr);
   ASSERT_NE(nullptr, wizard);
 
-  ChildProcess second(image, L"");
+  testutil::ChildProcess second(image, L"");
   DWORD code = 0xFFFFFFFF;
   EXPECT_TRUE(second.WaitForExit(kRunBoundMs, &code));
   EXPECT_EQ(0u, code);
@@ -457,9 +450,9 @@ TEST_F(InstallProcessTest, MissingPluginsDoNotStopTheInstallation) {
 // then the program ends by itself.
 TEST_F(InstallProcessTest, MissingWizardEngineIsReportedWithItsFolderAndTheProgramEnds) {
   const std::wstring image = MakeInstaller(L"nowizard", ClientFiles(), /*with_wizard=*/false);
-  ChildProcess installer(image, L"");
+  testutil::ChildProcess installer(image, L"");
   ASSERT_TRUE(installer.started());
-  const HWND box = WaitForShownWindow(installer, nullptr, L"#32770");
+  const HWND box = testutil::WaitForShownWindow(installer, nullptr, L"#32770");
   ASSERT_NE(nullptr, box);
   std::wstring text;
   for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {

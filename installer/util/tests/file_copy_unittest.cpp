@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/test_files.h"
+#include "testutil/test_files.h"
 
 namespace setup {
 namespace {

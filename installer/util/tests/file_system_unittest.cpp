@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "testsupport/test_files.h"
+#include "testutil/test_files.h"
 #include "util/path_length.h"
 
 namespace setup {

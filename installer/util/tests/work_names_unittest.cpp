@@ -7,7 +7,7 @@
 #include <regex>
 #include <string>
 
-#include "testsupport/test_files.h"
+#include "testutil/test_files.h"
 
 namespace setup {
 namespace {

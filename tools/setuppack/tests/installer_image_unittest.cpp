@@ -66,7 +66,7 @@ TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
       QuotedArgument(testutil::ProgramFolder() + L"SetupPack.exe") +
           L" image --ui ui --client client " + L"--password " + QuotedArgument(image),
       temp_.path());
-  ASSERT_EQ(packed.exitCode, 0u) << packed.output;
+  ASSERT_EQ(packed.exit_code, 0u) << packed.output;
 
   const std::wstring restoredUi = MakeFolder(L"InstUIEngine", {});
   ASSERT_EQ(ExtractEngineResource(Paths(restoredUi, image, restoredUi + L"7z.dll")), 1);
@@ -81,7 +81,7 @@ TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
   EXPECT_EQ(ReadImageResource(image.c_str(), MAKEINTRESOURCEW(24), 1, manifest.c_str()), 1);
   const ProcessResult run = testutil::RunProcess(QuotedArgument(image) + L" -kill", temp_.path());
   ASSERT_TRUE(run.started);
-  EXPECT_EQ(run.exitCode, 0u) << run.output;
+  EXPECT_EQ(run.exit_code, 0u) << run.output;
 }
 
 }  // namespace

@@ -46,14 +46,14 @@ TEST_F(SetupPackTest, CombineExtractAndListRoundTripWithBothMethods) {
     const std::wstring out = std::wstring(L"out") + method;
     // Relative paths are taken from the current folder.
     ProcessResult result = Pack(L"combine --method " + std::wstring(method) + L" src " + file);
-    ASSERT_EQ(result.exitCode, 0u) << result.output;
+    ASSERT_EQ(result.exit_code, 0u) << result.output;
     result = Pack(L"extract --method " + std::wstring(method) + L" " + file + L" " + out);
-    ASSERT_EQ(result.exitCode, 0u) << result.output;
+    ASSERT_EQ(result.exit_code, 0u) << result.output;
     EXPECT_NE(result.output.find("restored 3 files"), std::string::npos) << result.output;
     EXPECT_EQ(ReadTree(temp_ / (out + L"\\")), SampleTree());
 
     result = Pack(L"list " + file + L" --method " + method);
-    ASSERT_EQ(result.exitCode, 0u) << result.output;
+    ASSERT_EQ(result.exit_code, 0u) << result.output;
     EXPECT_NE(result.output.find("packed 1  entries 3  extra 0"), std::string::npos)
         << result.output;
     EXPECT_NE(result.output.find("dir\\data.bin"), std::string::npos) << result.output;
@@ -63,11 +63,11 @@ TEST_F(SetupPackTest, CombineExtractAndListRoundTripWithBothMethods) {
 
 TEST_F(SetupPackTest, BadInputGivesAMessageAndANonZeroExitCode) {
   MakeFolder(L"src", SampleTree());
-  ASSERT_EQ(Pack(L"combine --method 1 src good.cbf").exitCode, 0u);
+  ASSERT_EQ(Pack(L"combine --method 1 src good.cbf").exit_code, 0u);
   testutil::WriteBytes(temp_ / L"junk.cbf", "not a combined file");
   const struct {
     const wchar_t* arguments;
-    DWORD exitCode;
+    DWORD exit_code;
     const char* message;
   } cases[] = {
       {L"", 2, "Usage"},
@@ -87,7 +87,7 @@ TEST_F(SetupPackTest, BadInputGivesAMessageAndANonZeroExitCode) {
   };
   for (const auto& c : cases) {
     const ProcessResult result = Pack(c.arguments);
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments << "\n" << result.output;
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.arguments << "\n" << result.output;
     EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << "\n"
                                                                 << result.output;
   }
@@ -103,7 +103,7 @@ TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) 
   const std::wstring image = CopyImage(L"payload_test_image");
   const ProcessResult result =
       Pack(L"image --ui ui --client client --password " + QuotedArgument(image));
-  ASSERT_EQ(result.exitCode, 0u) << result.output;
+  ASSERT_EQ(result.exit_code, 0u) << result.output;
 
   const std::wstring restoredUi = MakeFolder(L"restored-ui", {});
   ASSERT_EQ(ExtractEngineResource(Paths(restoredUi, image)), 1);
@@ -122,13 +122,14 @@ TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) 
   const std::wstring payload = temp_ / L"payload.7z";
   ASSERT_TRUE(testutil::WriteBytes(payload, bytes.substr(34, bytes.size() - 56)));
   for (const wchar_t* wrong : {L"l -pwrong ", L"t -pwrong ", L"x -pwrong -owrong "}) {
-    EXPECT_NE(testutil::RunSevenZipTool(wrong + QuotedArgument(payload), temp_.path()).exitCode, 0u)
+    EXPECT_NE(testutil::RunSevenZipTool(wrong + QuotedArgument(payload), temp_.path()).exit_code,
+              0u)
         << wrong;
   }
   EXPECT_FALSE(testutil::PathExists(temp_ / L"wrong\\"));
   const ProcessResult right =
       testutil::RunSevenZipTool(L"t -p274QX " + QuotedArgument(payload), temp_.path());
-  EXPECT_EQ(right.exitCode, 0u) << right.output;
+  EXPECT_EQ(right.exit_code, 0u) << right.output;
 }
 
 TEST_F(SetupPackTest, ImagesLackingAResourceAreRefusedUnchanged) {
@@ -138,7 +139,7 @@ TEST_F(SetupPackTest, ImagesLackingAResourceAreRefusedUnchanged) {
     const std::wstring image = CopyImage(name);
     const std::string before = ReadBytes(image);
     const ProcessResult result = Pack(L"image --ui ui --client client " + QuotedArgument(image));
-    EXPECT_EQ(result.exitCode, 1u) << result.output;
+    EXPECT_EQ(result.exit_code, 1u) << result.output;
     EXPECT_NE(result.output.find("lacks the"), std::string::npos) << result.output;
     EXPECT_EQ(ReadBytes(image), before);
   }
@@ -153,7 +154,7 @@ TEST_F(SetupPackTest, AFolderThatDoesNotPackWholeLeavesTheImageUnchanged) {
   const std::wstring image = CopyImage(L"payload_test_image");
   const std::string before = ReadBytes(image);
   const ProcessResult result = Pack(L"image --ui ui --client client " + QuotedArgument(image));
-  EXPECT_EQ(result.exitCode, 1u) << result.output;
+  EXPECT_EQ(result.exit_code, 1u) << result.output;
   EXPECT_NE(result.output.find("is unchanged"), std::string::npos) << result.output;
   EXPECT_EQ(ReadBytes(image), before);
 }
@@ -162,13 +163,13 @@ TEST_F(SetupPackTest, UninstallerImageCarriesTheCatalogThatCatalogPrints) {
   MakeFolder(L"installed", {{L"Lumeno.exe", "client"}, {L"sub\\x.dat", "x"}});
   const std::wstring image = CopyImage(L"payload_test_image");
   ProcessResult result = Pack(L"uninstaller --installed installed " + QuotedArgument(image));
-  ASSERT_EQ(result.exitCode, 0u) << result.output;
+  ASSERT_EQ(result.exit_code, 0u) << result.output;
 
   const std::wstring work = MakeFolder(L"work", {});
   ASSERT_EQ(ExtractCatalogPayload(Paths(work, image)), 1);
   EXPECT_EQ(testutil::ListTree(work), std::vector<std::wstring>{kUninstallCatalogName});
   result = Pack(L"catalog " + QuotedArgument(work + kUninstallCatalogName));
-  ASSERT_EQ(result.exitCode, 0u) << result.output;
+  ASSERT_EQ(result.exit_code, 0u) << result.output;
   EXPECT_NE(result.output.find("2 records"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("sub\\x.dat"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("Lumeno.exe"), std::string::npos) << result.output;

@@ -499,11 +499,11 @@ TEST_F(CombinedFileTest, EncryptedPayloadArchiveOpensOnlyWithThePassword) {
   const std::string bytes = ReadBytes(file);
   const std::wstring payload = temp_ / L"payload.7z";
   ASSERT_TRUE(WriteBytes(payload, bytes.substr(34, bytes.size() - 56)));
-  EXPECT_NE(testutil::RunSevenZipTool(L"l -pwrong \"" + payload + L"\"", temp_.path()).exitCode,
+  EXPECT_NE(testutil::RunSevenZipTool(L"l -pwrong \"" + payload + L"\"", temp_.path()).exit_code,
             0u);
-  EXPECT_NE(testutil::RunSevenZipTool(L"t -pwrong \"" + payload + L"\"", temp_.path()).exitCode,
+  EXPECT_NE(testutil::RunSevenZipTool(L"t -pwrong \"" + payload + L"\"", temp_.path()).exit_code,
             0u);
-  EXPECT_EQ(testutil::RunSevenZipTool(L"t -p274QX \"" + payload + L"\"", temp_.path()).exitCode,
+  EXPECT_EQ(testutil::RunSevenZipTool(L"t -p274QX \"" + payload + L"\"", temp_.path()).exit_code,
             0u);
 }
 

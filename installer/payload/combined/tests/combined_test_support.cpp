@@ -7,7 +7,6 @@
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 #include "win/scoped_handle.h"
 
-namespace setup {
 namespace testutil {
 namespace {
 
@@ -95,4 +94,3 @@ std::uint64_t LastWriteTime(const std::wstring& path) {
 }
 
 }  // namespace testutil
-}  // namespace setup

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/test_files.h"
+#include "testutil/test_files.h"
 
-namespace setup {
 namespace testutil {
 
 struct CraftedEntry {
@@ -45,4 +44,3 @@ std::uint64_t FileTimeValue(const FILETIME& time);
 std::uint64_t LastWriteTime(const std::wstring& path);
 
 }  // namespace testutil
-}  // namespace setup

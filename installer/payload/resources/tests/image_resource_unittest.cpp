@@ -81,7 +81,7 @@ TEST_F(ImageResourceTest, WriteReplacesOneResourceAndTheImageStillRuns) {
       WriteImageResource(image.c_str(), source.c_str(), kArchiverResourceType, kArchiverResourceId),
       1);
   EXPECT_EQ(Resource(image, kArchiverResourceType, kArchiverResourceId), "tiny");
-  EXPECT_EQ(testutil::RunProcess(L"\"" + image + L"\"", temp_.path()).exitCode, 0u);
+  EXPECT_EQ(testutil::RunProcess(L"\"" + image + L"\"", temp_.path()).exit_code, 0u);
 }
 
 TEST_F(ImageResourceTest, WriteNeverAddsOrRemovesAResource) {

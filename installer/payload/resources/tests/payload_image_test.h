@@ -10,7 +10,6 @@
 #include "payload/resources/payload_paths.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 
-namespace setup {
 namespace testutil {
 
 class PayloadImageTest : public ::testing::Test {
@@ -31,11 +30,11 @@ class PayloadImageTest : public ::testing::Test {
   }
 
   // Payload paths of `image` for `folder`, with the 7z.dll beside the test program.
-  PayloadPaths Paths(const std::wstring& folder, const std::wstring& image,
-                     CCInstallBuilderEventNotify* sink = nullptr) {
-    PayloadPaths paths;
-    EXPECT_TRUE(
-        MakePayloadPaths(folder.c_str(), image.c_str(), SevenZipDllPath().c_str(), sink, &paths));
+  setup::PayloadPaths Paths(const std::wstring& folder, const std::wstring& image,
+                            setup::CCInstallBuilderEventNotify* sink = nullptr) {
+    setup::PayloadPaths paths;
+    EXPECT_TRUE(setup::MakePayloadPaths(folder.c_str(), image.c_str(), SevenZipDllPath().c_str(),
+                                        sink, &paths));
     return paths;
   }
 
@@ -45,4 +44,3 @@ class PayloadImageTest : public ::testing::Test {
 };
 
 }  // namespace testutil
-}  // namespace setup

@@ -8,9 +8,9 @@
 namespace ThirdParty {
 namespace {
 
-using setup::testutil::ReadBytes;
-using setup::testutil::TempFolder;
-using setup::testutil::WriteBytes;
+using testutil::ReadBytes;
+using testutil::TempFolder;
+using testutil::WriteBytes;
 using win::ComPtr;
 
 TEST(FileStreamsTest, OutStreamWritesSeeksAndResizes) {

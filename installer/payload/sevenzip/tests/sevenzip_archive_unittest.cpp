@@ -44,7 +44,7 @@ class SevenZipArchiveTest : public ::testing::Test {
     const std::wstring archive = temp_ / archiveName;
     const ProcessResult result = RunSevenZipTool(
         L"a -t7z " + switches + L" " + QuotedArgument(archive) + L" *", sourceFolder);
-    EXPECT_EQ(result.exitCode, 0u) << result.output;
+    EXPECT_EQ(result.exit_code, 0u) << result.output;
     return archive;
   }
 
@@ -60,14 +60,14 @@ class SevenZipArchiveTest : public ::testing::Test {
                                                   const std::wstring& switches = L"") {
     const ProcessResult result = RunSevenZipTool(
         L"l -slt " + switches + L" " + QuotedArgument(archive), testutil::ProgramFolder());
-    EXPECT_EQ(result.exitCode, 0u) << result.output;
+    EXPECT_EQ(result.exit_code, 0u) << result.output;
     return ListedItemPaths(result.output);
   }
 
   static DWORD SevenZipTest(const std::wstring& archive, const std::wstring& switches = L"") {
     return RunSevenZipTool(L"t " + switches + L" " + QuotedArgument(archive),
                            testutil::ProgramFolder())
-        .exitCode;
+        .exit_code;
   }
 
   TempFolder temp_;
@@ -168,7 +168,7 @@ TEST_F(SevenZipArchiveTest, AnItemWithoutANameComesOutAsContent) {
   const std::wstring archivePath = ArchivePath(L"unnamed.7z");
   ASSERT_EQ(RunSevenZipTool(L"a -t7z -si " + QuotedArgument(archivePath), temp_.path(),
                             temp_ / L"stdin.bin")
-                .exitCode,
+                .exit_code,
             0u);
   CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
   const std::wstring destination = temp_ / L"out\\";
@@ -374,7 +374,7 @@ TEST_F(SevenZipArchiveTest, EncryptsWhatItWritesWhenGivenAPassword) {
 
     EXPECT_EQ(SevenZipTest(archivePath, L"-p274QX"), 0u);
     EXPECT_EQ(SevenZipTest(archivePath, L"-pwrong"), 2u);
-    EXPECT_EQ(RunSevenZipTool(L"l -p " + QuotedArgument(archivePath), temp_.path()).exitCode,
+    EXPECT_EQ(RunSevenZipTool(L"l -p " + QuotedArgument(archivePath), temp_.path()).exit_code,
               c.listWithoutPassword);
     const std::wstring destination = temp_ / L"out\\";
     ASSERT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 0);

@@ -29,7 +29,7 @@ TEST(SevenZipLibraryTest, LoadsOnceFromTheFirstUsablePath) {
           L"\" --gtest_also_run_disabled_tests --gtest_filter=SevenZipLibraryFreshProcess.*",
       testutil::ProgramFolder());
   ASSERT_TRUE(child.started);
-  EXPECT_EQ(child.exitCode, 0u) << child.output;
+  EXPECT_EQ(child.exit_code, 0u) << child.output;
   EXPECT_NE(child.output.find("[       OK ] SevenZipLibraryFreshProcess."), std::string::npos)
       << child.output;
 }
@@ -37,7 +37,7 @@ TEST(SevenZipLibraryTest, LoadsOnceFromTheFirstUsablePath) {
 TEST(SevenZipLibraryFreshProcess, DISABLED_FirstUsablePathWins) {
   testutil::TempFolder temp;
   ASSERT_TRUE(testutil::WriteBytes(temp / L"a.txt", "alpha"));
-  ASSERT_EQ(testutil::RunSevenZipTool(L"a -t7z a.7z a.txt", temp.path()).exitCode, 0u);
+  ASSERT_EQ(testutil::RunSevenZipTool(L"a -t7z a.7z a.txt", temp.path()).exit_code, 0u);
   CSevenZipArchive archive((temp / L"a.7z").c_str(), SevenZipDllPath().c_str());
 
   ASSERT_FALSE(IsSevenZipLibraryLoaded());

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-namespace setup {
 namespace testutil {
 
 std::wstring SevenZipDllPath() {
@@ -33,4 +32,3 @@ std::vector<std::string> ListedItemPaths(const std::string& listing) {
 }
 
 }  // namespace testutil
-}  // namespace setup

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/test_files.h"
-#include "testsupport/test_process.h"
+#include "testutil/test_files.h"
+#include "testutil/test_process.h"
 
-namespace setup {
 namespace testutil {
 
 std::wstring SevenZipDllPath();
@@ -22,4 +21,3 @@ ProcessResult RunSevenZipTool(const std::wstring& arguments, const std::wstring&
 std::vector<std::string> ListedItemPaths(const std::string& listing);
 
 }  // namespace testutil
-}  // namespace setup

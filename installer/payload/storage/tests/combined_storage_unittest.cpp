@@ -43,7 +43,7 @@ class CombinedStorageTest : public ::testing::Test {
       names += L" " + file.first;
     }
     const std::wstring archive = temp_ / L"items.7z";
-    EXPECT_EQ(RunSevenZipTool(L"a -t7z \"" + archive + L"\"" + names, source).exitCode, 0u);
+    EXPECT_EQ(RunSevenZipTool(L"a -t7z \"" + archive + L"\"" + names, source).exit_code, 0u);
     const std::wstring store = temp_ / L"store.bin";
     EXPECT_TRUE(WriteBytes(store, marker + ReadBytes(archive)));
     return store;

@@ -10,11 +10,20 @@
 #include <string>
 #include <vector>
 
-namespace setup {
 namespace testutil {
 
 // The running program's folder, with a trailing backslash.
 std::wstring ProgramFolder();
+
+// A path of the build host (as compiled in by CMake) as Windows sees it under Wine: an
+// absolute host path lies on drive Z:. Backslashes throughout.
+std::wstring HostPath(const char* host_path);
+
+// A fresh file path in the temporary folder ("<stem>_<process>_<n>.log"), nothing there yet.
+std::wstring TempFile(const wchar_t* stem);
+
+// The lines of a text file without their line ends; empty when it cannot be read.
+std::vector<std::string> ReadLines(const std::wstring& path);
 
 // A new empty folder under the user's temporary folder, removed with everything in it
 // (read-only files included) when the object goes.
@@ -81,4 +90,3 @@ bool WriteTree(const std::wstring& root, const Tree& tree);
 Tree ReadTree(const std::wstring& root);
 
 }  // namespace testutil
-}  // namespace setup

@@ -1,10 +1,9 @@
-#include "testsupport/test_files.h"
+#include "testutil/test_files.h"
 
 #include <algorithm>
 
 #include "win/scoped_handle.h"
 
-namespace setup {
 namespace testutil {
 
 std::wstring ProgramFolder() {
@@ -12,6 +11,36 @@ std::wstring ProgramFolder() {
   const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder(path, length);
   return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+std::wstring HostPath(const char* host_path) {
+  std::wstring path = host_path[0] == '/' ? L"Z:" : L"";
+  for (const char* p = host_path; *p; ++p) path += *p == '/' ? L'\\' : static_cast<wchar_t>(*p);
+  return path;
+}
+
+std::wstring TempFile(const wchar_t* stem) {
+  static LONG counter = 0;
+  wchar_t temp[MAX_PATH] = {};
+  ::GetTempPathW(MAX_PATH, temp);
+  const std::wstring path = std::wstring(temp) + stem + L"_" +
+                            std::to_wstring(::GetCurrentProcessId()) + L"_" +
+                            std::to_wstring(::InterlockedIncrement(&counter)) + L".log";
+  ::DeleteFileW(path.c_str());
+  return path;
+}
+
+std::vector<std::string> ReadLines(const std::wstring& path) {
+  std::vector<std::string> lines;
+  const std::string content = ReadBytes(path);
+  std::size_t begin = 0;
+  for (std::size_t end; (end = content.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    std::size_t stop = end;
+    if (stop > begin && content[stop - 1] == '\r') --stop;
+    lines.push_back(content.substr(begin, stop - begin));
+  }
+  if (begin < content.size()) lines.push_back(content.substr(begin));
+  return lines;
 }
 
 TempFolder::TempFolder() {
@@ -182,4 +211,3 @@ Tree ReadTree(const std::wstring& root) {
 }
 
 }  // namespace testutil
-}  // namespace setup

@@ -1,10 +1,12 @@
 #pragma once
-// Waiting in tests: dispatch messages until a condition holds, with a generous bound.
+// Waiting in tests that own windows: dispatch this thread's messages until a condition
+// holds, with a generous bound, waking as soon as a message arrives.
 
 #include <windows.h>
 
-namespace setup {
+namespace testutil {
 
+// False when `done` still does not hold after `bound_ms`.
 template <typename Predicate>
 bool PumpUntil(Predicate done, DWORD bound_ms = 10000) {
   const DWORD start = ::GetTickCount();
@@ -20,4 +22,4 @@ bool PumpUntil(Predicate done, DWORD bound_ms = 10000) {
   return true;
 }
 
-}  // namespace setup
+}  // namespace testutil
