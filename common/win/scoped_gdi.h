@@ -12,27 +12,14 @@ namespace win {
 
 // Objects of CreatePen, CreateSolidBrush, CreateFontIndirectW, CreateDIBSection and the like.
 template <typename T>
-struct GdiObjectTraits {
-  using Handle = T;
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static Handle Null() { return nullptr; }
-  static void Close(Handle h) { ::DeleteObject(h); }
-};
-template <typename T>
-using ScopedGdiObject = ScopedGeneric<GdiObjectTraits<T>>;
+using ScopedGdiObject = ScopedGeneric<NullIsEmptyTraits<T, &::DeleteObject>>;
 using ScopedBitmap = ScopedGdiObject<HBITMAP>;
 using ScopedBrush = ScopedGdiObject<HBRUSH>;
 using ScopedFont = ScopedGdiObject<HFONT>;
 using ScopedPen = ScopedGdiObject<HPEN>;
 
 // Device contexts of CreateCompatibleDC.
-struct MemoryDcTraits {
-  using Handle = HDC;
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static Handle Null() { return nullptr; }
-  static void Close(Handle h) { ::DeleteDC(h); }
-};
-using ScopedMemoryDc = ScopedGeneric<MemoryDcTraits>;
+using ScopedMemoryDc = ScopedGeneric<NullIsEmptyTraits<HDC, &::DeleteDC>>;
 
 // Selects `object` into `dc` and puts the previous object back when it goes.
 class ScopedSelectObject {

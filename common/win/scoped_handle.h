@@ -65,22 +65,19 @@ struct FindHandleTraits {
 };
 using ScopedFindHandle = ScopedGeneric<FindHandleTraits>;
 
-// Views of MapViewOfFile.
-struct MappedViewTraits {
-  using Handle = void*;
+// Traits of the many handles for which only null means "nothing held", closed by `close`.
+template <typename T, auto close>
+struct NullIsEmptyTraits {
+  using Handle = T;
   static bool IsValid(Handle h) { return h != nullptr; }
   static Handle Null() { return nullptr; }
-  static void Close(Handle h) { ::UnmapViewOfFile(h); }
+  static void Close(Handle h) { close(h); }
 };
-using ScopedMappedView = ScopedGeneric<MappedViewTraits>;
+
+// Views of MapViewOfFile.
+using ScopedMappedView = ScopedGeneric<NullIsEmptyTraits<void*, &::UnmapViewOfFile>>;
 
 // Modules of LoadLibraryW/LoadLibraryExW.
-struct ModuleTraits {
-  using Handle = HMODULE;
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static Handle Null() { return nullptr; }
-  static void Close(Handle h) { ::FreeLibrary(h); }
-};
-using ScopedModule = ScopedGeneric<ModuleTraits>;
+using ScopedModule = ScopedGeneric<NullIsEmptyTraits<HMODULE, &::FreeLibrary>>;
 
 }  // namespace win

@@ -8,12 +8,6 @@
 
 namespace win {
 
-struct RegistryKeyTraits {
-  using Handle = HKEY;
-  static bool IsValid(Handle h) { return h != nullptr; }
-  static Handle Null() { return nullptr; }
-  static void Close(Handle h) { ::RegCloseKey(h); }
-};
-using ScopedRegistryKey = ScopedGeneric<RegistryKeyTraits>;
+using ScopedRegistryKey = ScopedGeneric<NullIsEmptyTraits<HKEY, &::RegCloseKey>>;
 
 }  // namespace win
