@@ -1,26 +1,40 @@
 #include "app/compat_assistant.h"
 
-#include <windows.h>
-
-#include <shellapi.h>
-
 #include "win/scoped_handle.h"
 
 namespace setup {
 namespace {
 
+#ifdef _MSC_VER
+#pragma warning(push)
+#pragma warning(disable : 4996)  // GetVersionExW: deprecated, but the documented way here
+#endif
+const CompatAssistantCalls kPlatformCalls = {&::GetVersionExW, &::ShellExecuteExW};
+#ifdef _MSC_VER
+#pragma warning(pop)
+#endif
+
+const CompatAssistantCalls* g_calls = &kPlatformCalls;
+
 // Major version of the system, or 0 when it cannot be read.
 DWORD MajorSystemVersion() {
   OSVERSIONINFOW version = {};
   version.dwOSVersionInfoSize = sizeof(version);
-#ifdef _MSC_VER
-#pragma warning(suppress : 4996)  // deprecated, but the documented way for this check
-#endif
-  if (!::GetVersionExW(&version)) return 0;
+  if (!g_calls->get_version_ex(&version)) return 0;
   return version.dwMajorVersion;
 }
 
 }  // namespace
+
+ScopedCompatAssistantCallsForTesting::ScopedCompatAssistantCallsForTesting(
+    const CompatAssistantCalls& calls)
+    : previous_(g_calls) {
+  g_calls = &calls;
+}
+
+ScopedCompatAssistantCallsForTesting::~ScopedCompatAssistantCallsForTesting() {
+  g_calls = previous_;
+}
 
 void StopCompatibilityAssistant() {
   SHELLEXECUTEINFOW execute = {};
@@ -34,8 +48,8 @@ void StopCompatibilityAssistant() {
       MajorSystemVersion() >= 6 ? L"stop PcaSvc" : L"config PcaSvc start=disabled";
   execute.lpDirectory = nullptr;
   execute.nShow = SW_HIDE;
-  if (!::ShellExecuteExW(&execute)) return;
-  win::ScopedHandle process(execute.hProcess);
+  if (!g_calls->shell_execute_ex(&execute)) return;
+  const win::ScopedHandle process(execute.hProcess);
   if (process) ::WaitForSingleObject(process.get(), INFINITE);
 }
 

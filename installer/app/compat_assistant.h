@@ -1,10 +1,34 @@
 #pragma once
 // Keeps the Program Compatibility Assistant from interfering with the installation.
 
+#include <windows.h>
+
+#include <shellapi.h>
+
 namespace setup {
 
 // Runs "sc.exe" hidden ("stop PcaSvc" on version 6 and later, otherwise
 // "config PcaSvc start=disabled") and waits for it. Errors are ignored.
 void StopCompatibilityAssistant();
+
+// The platform calls of StopCompatibilityAssistant, replaceable by tests: the version a
+// Wine process reports cannot be chosen, and the service tool's start cannot be observed.
+struct CompatAssistantCalls {
+  BOOL(WINAPI* get_version_ex)(OSVERSIONINFOW*);
+  BOOL(WINAPI* shell_execute_ex)(SHELLEXECUTEINFOW*);
+};
+
+// Installs `calls` for the lifetime of the object (tests only; not thread-safe).
+class ScopedCompatAssistantCallsForTesting {
+ public:
+  explicit ScopedCompatAssistantCallsForTesting(const CompatAssistantCalls& calls);
+  ~ScopedCompatAssistantCallsForTesting();
+  ScopedCompatAssistantCallsForTesting(const ScopedCompatAssistantCallsForTesting&) = delete;
+  ScopedCompatAssistantCallsForTesting& operator=(const ScopedCompatAssistantCallsForTesting&) =
+      delete;
+
+ private:
+  const CompatAssistantCalls* previous_;
+};
 
 }  // namespace setup

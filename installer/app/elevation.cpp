@@ -24,7 +24,7 @@ const ElevationCalls* g_calls = &kPlatformCalls;
 bool ReadVersion(OSVERSIONINFOW* version) {
   *version = {};
   version->dwOSVersionInfoSize = sizeof(*version);
-  return g_calls->getVersionEx(version) != FALSE;
+  return g_calls->get_version_ex(version) != FALSE;
 }
 
 bool NeedsQuoting(const wchar_t* argument) {
@@ -76,10 +76,6 @@ std::wstring ModulePath() {
 
 }  // namespace
 
-const ElevationCalls& CurrentElevationCalls() {
-  return *g_calls;
-}
-
 ScopedElevationCallsForTesting::ScopedElevationCallsForTesting(const ElevationCalls& calls)
     : previous_(g_calls) {
   g_calls = &calls;
@@ -101,12 +97,12 @@ bool IsMessageFilterAvailable() {
 
 bool IsElevated() {
   HANDLE raw_token = nullptr;
-  if (!g_calls->openProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw_token)) return false;
+  if (!g_calls->open_process_token(::GetCurrentProcess(), TOKEN_QUERY, &raw_token)) return false;
   const win::ScopedHandle token(raw_token);
   TOKEN_ELEVATION elevation = {};
   DWORD returned = 0;
-  if (!g_calls->getTokenInformation(token.get(), TokenElevation, &elevation, sizeof(elevation),
-                                    &returned)) {
+  if (!g_calls->get_token_information(token.get(), TokenElevation, &elevation, sizeof(elevation),
+                                      &returned)) {
     return false;
   }
   return returned == sizeof(elevation) && elevation.TokenIsElevated != 0;
@@ -140,9 +136,9 @@ BOOL RelaunchElevated(const wchar_t* arguments) {
   info.lpFile = file.c_str();
   info.lpParameters = parameters.c_str();
   info.nShow = SW_SHOW;
-  const BOOL started = g_calls->shellExecuteEx(&info);
+  const BOOL started = g_calls->shell_execute_ex(&info);
   // Not waited for; the handle is only closed.
-  if (started && info.hProcess) ::CloseHandle(info.hProcess);
+  const win::ScopedHandle process(started ? info.hProcess : nullptr);
   return started;
 }
 

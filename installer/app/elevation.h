@@ -12,13 +12,11 @@ namespace setup {
 // The platform calls of this file, replaceable by tests (a relaunch cannot be observed,
 // and the version and elevation of a Wine process cannot be chosen).
 struct ElevationCalls {
-  BOOL(WINAPI* getVersionEx)(OSVERSIONINFOW*);
-  BOOL(WINAPI* openProcessToken)(HANDLE, DWORD, HANDLE*);
-  BOOL(WINAPI* getTokenInformation)(HANDLE, TOKEN_INFORMATION_CLASS, void*, DWORD, DWORD*);
-  BOOL(WINAPI* shellExecuteEx)(SHELLEXECUTEINFOW*);
+  BOOL(WINAPI* get_version_ex)(OSVERSIONINFOW*);
+  BOOL(WINAPI* open_process_token)(HANDLE, DWORD, HANDLE*);
+  BOOL(WINAPI* get_token_information)(HANDLE, TOKEN_INFORMATION_CLASS, void*, DWORD, DWORD*);
+  BOOL(WINAPI* shell_execute_ex)(SHELLEXECUTEINFOW*);
 };
-
-const ElevationCalls& CurrentElevationCalls();
 
 // Installs `calls` for the lifetime of the object (tests only; not thread-safe).
 class ScopedElevationCallsForTesting {

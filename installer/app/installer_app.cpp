@@ -19,8 +19,6 @@
 namespace setup {
 namespace {
 
-constexpr int kInstanceKey = 43981;  // 0xABCD
-
 // "ZorqClient卸载程序已经在运行！" and "提示".
 constexpr wchar_t kUninstallerRunningText[] =
     L"ZorqClient\u5378\u8f7d\u7a0b\u5e8f\u5df2\u7ecf\u5728\u8fd0\u884c\uff01";
@@ -41,7 +39,7 @@ BOOL CInstallerApp::InitInstance() {
   SetRegistryKey(L"ZorqSetup");
 
   // Held until the frame serves peers: a second instance waits until then.
-  std::optional<CSetupInstanceGuard> guard(std::in_place, kInstanceKey);
+  std::optional<CSetupInstanceGuard> guard(std::in_place, kInstallerIdentity);
   int peer_present = 0;
   if (!guard->Acquire(&peer_present)) {
     const int identity = guard->QueryPeer();
@@ -81,22 +79,22 @@ BOOL CInstallerApp::InitInstance() {
 }
 
 bool CInstallerApp::StartMediator(int setup_type) {
-  if (!m_ownedMediator) {
-    m_ownedMediator.reset(new (std::nothrow) CInstallMediator(setup_type));
-    if (!m_ownedMediator) return false;
-    m_pMediator = m_ownedMediator.get();
+  if (!owned_mediator_) {
+    owned_mediator_.reset(new (std::nothrow) CInstallMediator(setup_type));
+    if (!owned_mediator_) return false;
+    m_pMediator = owned_mediator_.get();
   }
   const HWND frame = m_pMainWnd->GetSafeHwnd();
-  m_ownedMediator->PrepareWorkDir();
-  m_ownedMediator->LoadUIEngine(frame);
-  m_ownedMediator->ShowUI(frame);
+  owned_mediator_->PrepareWorkDir();
+  owned_mediator_->LoadUIEngine(frame);
+  owned_mediator_->ShowUI(frame);
   // Only the engine ever asks the program to end: without one, end after its message.
-  return m_ownedMediator->HasEngine();
+  return owned_mediator_->HasEngine();
 }
 
 int CInstallerApp::ExitInstance() {
   m_pMediator = nullptr;
-  m_ownedMediator.reset();  // releases the engine while the frame still exists
+  owned_mediator_.reset();  // releases the engine while the frame still exists
   delete m_pMainWnd;        // destroys the frame window if it still exists
   m_pMainWnd = nullptr;
   return CWinAppEx::ExitInstance();

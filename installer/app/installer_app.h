@@ -32,12 +32,14 @@ class CInstallerApp : public CWinAppEx {
   void SetMediatorForTesting(IInstallMediator* mediator) { m_pMediator = mediator; }
 
  private:
-  // Steps 12 and 13 of start-up; false when the run cannot go on.
+  // Creates the install mediator with the setup type when there is none, prepares its
+  // work folder, loads the wizard engine with the frame and shows the wizard. False when
+  // the mediator cannot be created or no engine could be loaded: the run cannot go on.
   bool StartMediator(int setup_type);
 
   IInstallMediator* m_pMediator = nullptr;
   // The mediator made by start-up, deleted first at exit.
-  std::unique_ptr<CInstallMediator> m_ownedMediator;
+  std::unique_ptr<CInstallMediator> owned_mediator_;
 };
 
 }  // namespace setup

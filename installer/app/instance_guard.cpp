@@ -32,6 +32,19 @@ HWND FindPeerFrame() {
   return frame ? frame : ::FindWindowW(nullptr, kUpgradeFrameTitle);
 }
 
+// A frame with an installer's title (a running upgrade's included) that belongs to
+// `process_id`; null when that process shows none.
+HWND FindInstallerFrameOf(DWORD process_id) {
+  for (const wchar_t* title : {kSetupFrameTitle, kUpgradeFrameTitle}) {
+    for (HWND frame : FindTitledWindows(title)) {
+      DWORD owner = 0;
+      ::GetWindowThreadProcessId(frame, &owner);
+      if (owner == process_id) return frame;
+    }
+  }
+  return nullptr;
+}
+
 void SendActivate(HWND frame) {
   const PeerBlock block = MakePeerBlock(kPeerCommandActivate, 0);
   COPYDATASTRUCT data = DescribePeerBlock(block);
@@ -104,7 +117,10 @@ int CSetupInstanceGuard::SharedSectionStep(int* peer_present) {
   *peer_present = peer ? 1 : 0;
   if (!peer) return 1;
 
-  const HWND frame = FindPeerFrame();
+  // The recorded process's own frame is the one to ask, whatever other windows carry the
+  // title.
+  const HWND recorded_frame = FindInstallerFrameOf(peer_id);
+  const HWND frame = recorded_frame ? recorded_frame : FindPeerFrame();
   bool answered = false;
   if (frame) {
     const PeerBlock query = MakePeerBlock(kPeerCommandQuery, static_cast<uint32_t>(key_));
@@ -112,6 +128,15 @@ int CSetupInstanceGuard::SharedSectionStep(int* peer_present) {
     DWORD_PTR reply = 0;
     answered = ::SendMessageTimeoutW(frame, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                                      SMTO_NORMAL, kQueryTimeoutMs, &reply) != 0;
+  }
+
+  if (!answered && !recorded_frame) {
+    // Any program can create the section first and name any process in it; a section left
+    // by an installer that ended names a process that may be gone or reused. Only a
+    // process that shows an installer's frame is an installer: with none, nobody is
+    // terminated and this instance is the first.
+    *peer_present = 0;
+    return 1;
   }
 
   const win::ScopedHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, peer_id));

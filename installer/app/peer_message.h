@@ -15,7 +15,7 @@ inline constexpr ULONG_PTR kPeerDataId = 12;
 inline constexpr uint32_t kPeerCommandQuery = 256;      // answered with the identity
 inline constexpr uint32_t kPeerCommandActivate = 2048;  // brings the wizard forward; answered 0
 
-// Identities answered to the query.
+// Identities answered to the query. An installer's is also the key its own query carries.
 inline constexpr int kInstallerIdentity = 43981;    // 0xABCD, an installer's frame
 inline constexpr int kUninstallerIdentity = 56491;  // 0xDCAB, a running uninstaller
 

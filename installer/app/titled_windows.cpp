@@ -21,13 +21,17 @@ BOOL CALLBACK CollectTitled(HWND hwnd, LPARAM lParam) {
 
 }  // namespace
 
+std::vector<HWND> FindTitledWindows(const wchar_t* title) {
+  Search search{title, {}};
+  ::EnumWindows(CollectTitled, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 void SendToTitledWindows(const wchar_t* title, UINT message, WPARAM wParam, LPARAM lParam,
                          bool send, HWND parent_filter) {
   if (!title || !*title) return;
   // Collect first: a receiver may create or destroy windows while it is being sent to.
-  Search search{title, {}};
-  ::EnumWindows(CollectTitled, reinterpret_cast<LPARAM>(&search));
-  for (HWND hwnd : search.found) {
+  for (HWND hwnd : FindTitledWindows(title)) {
     if (!::IsWindow(hwnd)) continue;
     if (parent_filter && ::GetParent(hwnd) != parent_filter) continue;
     if (send) {

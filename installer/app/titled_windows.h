@@ -2,7 +2,12 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace setup {
+
+// The top-level windows, in any process, whose text is exactly `title` (case-sensitive).
+std::vector<HWND> FindTitledWindows(const wchar_t* title);
 
 // Sends (or posts) the message to every top-level window, in any process, whose text is
 // exactly `title` (case-sensitive). With `parent_filter` set, only windows whose parent

@@ -141,7 +141,7 @@ BOOL CWnd::PreTranslateMessage(MSG*) {
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   for (const AFX_MSGMAP* map = GetMessageMap(); map;
-       map = map->baseMap ? map->baseMap() : nullptr) {
+       map = map->base_map ? map->base_map() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* entry = map->entries; entry->handler; ++entry) {
       if (entry->message == message) return entry->handler(this, wParam, lParam);
     }

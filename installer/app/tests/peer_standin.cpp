@@ -2,10 +2,11 @@
 // thread has stopped answering, a running uninstaller, or a peer that records what it is
 // sent. Test helper only; it is not part of Installer.exe.
 //
-// Usage: peer_standin.exe <frame title> <answer | hang> <section | nosection> [log file]
-//   answer     the value every WM_COPYDATA is answered with
-//   hang       create the frame, then never serve it again
-//   section    record this process in "InterProcessSharedSetup" like a first instance
+// Usage: peer_standin.exe <frame title> <answer | hang> <section[=pid] | nosection> [log file]
+//   answer       the value every WM_COPYDATA is answered with
+//   hang         create the frame, then never serve it again
+//   section      record this process in "InterProcessSharedSetup" like a first instance
+//   section=pid  record the process `pid` there instead, as any program of the session can
 //   log file   one line per WM_COPYDATA received:
 //              "command=<u32> key=<first data u32> id=<dwData> size=<cbData>"
 
@@ -19,6 +20,8 @@
 #include <cwchar>
 #include <string>
 
+#include "win/scoped_handle.h"
+
 namespace {
 
 LRESULT g_answer = 0;
@@ -26,12 +29,23 @@ std::wstring g_log;
 
 void Log(const char* line) {
   if (g_log.empty()) return;
-  const HANDLE file = ::CreateFileW(g_log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const win::ScopedHandle file(::CreateFileW(g_log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ,
+                                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   DWORD written = 0;
-  ::WriteFile(file, line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
-  ::CloseHandle(file);
+  ::WriteFile(file.get(), line, static_cast<DWORD>(std::strlen(line)), &written, nullptr);
+}
+
+// Creates "InterProcessSharedSetup" naming `process_id`, held until the process ends.
+bool RecordInSection(uint32_t process_id) {
+  static win::ScopedHandle mapping;
+  static win::ScopedMappedView view;
+  mapping.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 260,
+                                     L"InterProcessSharedSetup"));
+  if (mapping) view.reset(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 260));
+  if (!view) return false;
+  std::memcpy(view.get(), &process_id, sizeof(process_id));
+  return true;
 }
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -68,14 +82,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
   g_answer = hang ? 0 : std::wcstol(argv[2], nullptr, 10);
   if (argc > 4) g_log = argv[4];
 
-  if (std::wcscmp(argv[3], L"section") == 0) {
-    // Held until the process ends, like an installer's record.
-    const HANDLE mapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                                260, L"InterProcessSharedSetup");
-    void* view = mapping ? ::MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 260) : nullptr;
-    if (!view) return 3;
-    const uint32_t id = ::GetCurrentProcessId();
-    std::memcpy(view, &id, sizeof(id));
+  const std::wstring section = argv[3];
+  if (section == L"section") {
+    if (!RecordInSection(::GetCurrentProcessId())) return 3;
+  } else if (section.compare(0, 8, L"section=") == 0) {
+    if (!RecordInSection(std::wcstoul(section.c_str() + 8, nullptr, 10))) return 3;
   }
 
   WNDCLASSW wc = {};
@@ -89,8 +100,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
 
   if (hang) {
     // The frame exists but its thread never serves a message again.
-    const HANDLE never = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ::WaitForSingleObject(never, INFINITE);
+    const win::ScopedHandle never(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ::WaitForSingleObject(never.get(), INFINITE);
   }
   MSG msg;
   while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);

@@ -13,7 +13,16 @@
 namespace setup {
 namespace {
 
-TEST(RunModesProcessTest, FrameIsTitledByTheRunModeHiddenAndRefusesTheSessionEnd) {
+// Each run starts from a machine without an installation.
+class RunModesProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(state_.clean()); }
+
+ private:
+  CleanInstallState state_;
+};
+
+TEST_F(RunModesProcessTest, FrameIsTitledByTheRunModeHiddenAndRefusesTheSessionEnd) {
   const struct {
     const wchar_t* arguments;
     const wchar_t* title;
@@ -43,7 +52,7 @@ TEST(RunModesProcessTest, FrameIsTitledByTheRunModeHiddenAndRefusesTheSessionEnd
   }
 }
 
-TEST(RunModesProcessTest, FrameAnswersPeersAndEngineRequestsWithoutAMediator) {
+TEST_F(RunModesProcessTest, FrameAnswersPeersAndEngineRequestsWithoutAMediator) {
   testutil::ChildProcess installer(InstallerExe(), L"");
   const HWND frame = testutil::WaitForWindow(installer, kSetupFrameTitle, nullptr);
   ASSERT_NE(nullptr, frame);
@@ -67,7 +76,7 @@ TEST(RunModesProcessTest, FrameAnswersPeersAndEngineRequestsWithoutAMediator) {
   EXPECT_EQ(0, QuitInstaller(installer, frame));
 }
 
-TEST(RunModesProcessTest, KillAndSelfEndAfterTheSingleInstanceStepWithoutAFrame) {
+TEST_F(RunModesProcessTest, KillAndSelfEndAfterTheSingleInstanceStepWithoutAFrame) {
   for (const wchar_t* arguments : {L"/upgrade -k", L"/self", L"-kill"}) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(arguments)));
     testutil::ChildProcess installer(InstallerExe(), arguments);

@@ -27,7 +27,7 @@ struct AFX_MSGMAP_ENTRY {
 
 // A class's table and the way to its base class's table (null for CWnd).
 struct AFX_MSGMAP {
-  const AFX_MSGMAP* (*baseMap)();
+  const AFX_MSGMAP* (*base_map)();
   const AFX_MSGMAP_ENTRY* entries;
 };
 

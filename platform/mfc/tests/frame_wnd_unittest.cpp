@@ -6,25 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "testutil/test_pump.h"
+
 namespace {
 
 constexpr UINT kPing = WM_APP + 1;
-
-// Dispatches messages until `done` holds or ten seconds have passed.
-template <typename Predicate>
-bool PumpUntil(Predicate done) {
-  const DWORD start = ::GetTickCount();
-  while (!done()) {
-    if (::GetTickCount() - start > 10000) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
-  return true;
-}
 
 std::wstring TextOf(HWND hwnd) {
   wchar_t text[256] = {};
@@ -154,7 +140,7 @@ TEST(FrameWndTest, ExtendedStyleEnableAndTimers) {
   EXPECT_TRUE(::IsWindowEnabled(hwnd));
 
   ASSERT_EQ(4096u, frame->SetTimer(4096, 10, nullptr));
-  ASSERT_TRUE(PumpUntil([&] { return !log.timers.empty(); }));
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !log.timers.empty(); }));
   EXPECT_EQ(4096u, log.timers.front());
   EXPECT_TRUE(frame->KillTimer(4096));
   EXPECT_FALSE(frame->KillTimer(4096));
