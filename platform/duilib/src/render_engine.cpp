@@ -72,19 +72,16 @@ void DrawPart(HDC hDC, HDC image_dc, BLENDFUNCTION blend, int dx, int dy, int dw
 Gdiplus::Image* CRenderEngine::GdiplusLoadImage(LPVOID pBuf, size_t dwSize) {
   if (!pBuf || dwSize == 0 || dwSize > 0x7FFFFFFF) return nullptr;
   EnsureGdiplusStarted();
-  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, dwSize);
-  if (!memory) return nullptr;
-  void* bytes = ::GlobalLock(memory);
-  memcpy(bytes, pBuf, dwSize);
-  ::GlobalUnlock(memory);
+  // A stream over memory of its own, which goes with the stream's last reference.
   win::ComPtr<IStream> stream;
-  if (FAILED(::CreateStreamOnHGlobal(memory, TRUE, stream.Receive()))) {
-    ::GlobalFree(memory);
-    return nullptr;
-  }
+  if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive()))) return nullptr;
+  const ULONG size = static_cast<ULONG>(dwSize);
+  ULONG written = 0;
+  if (FAILED(stream->Write(pBuf, size, &written)) || written != size) return nullptr;
+  const LARGE_INTEGER start = {};
+  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
   // The image keeps its own reference to the stream for as long as it needs it.
   Gdiplus::Image* image = Gdiplus::Image::FromStream(stream.get());
-  stream.Reset();
   if (image && image->GetLastStatus() != Gdiplus::Ok) {
     delete image;
     image = nullptr;
