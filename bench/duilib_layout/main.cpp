@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "testutil/test_files.h"
+
 namespace {
 
 constexpr int kRows = 24;
@@ -29,18 +31,6 @@ double Now() {
   LARGE_INTEGER counter;
   ::QueryPerformanceCounter(&counter);
   return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok =
-      ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-      written == bytes.size();
-  ::CloseHandle(file);
-  return ok;
 }
 
 // A 240x30 button sprite of four states and a 30x30 framed panel, as PNG files.
@@ -176,12 +166,9 @@ int wmain() {
   ULONG_PTR token = 0;
   Gdiplus::GdiplusStartup(&token, &startup, nullptr);
 
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder =
-      std::wstring(temp) + L"duilib_bench_" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
-  ::CreateDirectoryW(folder.c_str(), nullptr);
-  if (!WriteImages(folder) || !WriteFileBytes(folder + L"bench.xml", MakeSkin())) {
+  const testutil::TempFolder skin_folder;
+  const std::wstring& folder = skin_folder.path();
+  if (!WriteImages(folder) || !testutil::WriteBytes(folder + L"bench.xml", MakeSkin())) {
     std::fprintf(stderr, "cannot write the skin into the temporary folder\n");
     return 1;
   }
@@ -251,10 +238,6 @@ int wmain() {
     std::printf("peak working set %.1f MiB, peak private bytes %.1f MiB\n",
                 memory.PeakWorkingSetSize / 1048576.0, memory.PeakPagefileUsage / 1048576.0);
   }
-  ::DeleteFileW((folder + L"bench.xml").c_str());
-  ::DeleteFileW((folder + L"sprite.png").c_str());
-  ::DeleteFileW((folder + L"panel.png").c_str());
-  ::RemoveDirectoryW(folder.c_str());
   Gdiplus::GdiplusShutdown(token);
   return result;
 }

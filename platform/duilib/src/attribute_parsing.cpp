@@ -62,6 +62,12 @@ bool EqualsNoCase(const wchar_t* a, const wchar_t* b) {
   return _wcsicmp(a, b) == 0;
 }
 
+std::wstring LowerCase(const wchar_t* text) {
+  std::wstring lower(text ? text : L"");
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
+  return lower;
+}
+
 bool ParseAttributeList(const wchar_t* list,
                         std::vector<std::pair<std::wstring, std::wstring>>* pairs) {
   pairs->clear();

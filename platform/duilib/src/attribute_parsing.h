@@ -19,6 +19,8 @@ SIZE ParseSize(const wchar_t* value);
 bool ParseBool(const wchar_t* value);
 int ParseInt(const wchar_t* value);
 bool EqualsNoCase(const wchar_t* a, const wchar_t* b);
+// The key under which names that compare without regard to case are kept.
+std::wstring LowerCase(const wchar_t* text);
 
 // Splits `name="value" name2='value2'` into pairs; false on a malformed list.
 bool ParseAttributeList(const wchar_t* list,

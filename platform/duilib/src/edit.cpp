@@ -13,7 +13,6 @@ namespace DuiLib {
 
 CEditUI::CEditUI()
     : m_hwndEdit(nullptr),
-      m_hBkBrush(nullptr),
       m_dwBrushColor(0),
       m_iLimitText(0),
       m_bReadOnly(false),
@@ -23,7 +22,6 @@ CEditUI::CEditUI()
 
 CEditUI::~CEditUI() {
   DestroyNativeWindow();
-  if (m_hBkBrush) ::DeleteObject(m_hBkBrush);
 }
 
 LPCTSTR CEditUI::GetClass() const {
@@ -162,9 +160,10 @@ void CEditUI::PlaceNativeWindow() {
     // A single line sits in the middle of the control.
     TEXTMETRICW metrics = {};
     HDC dc = m_pManager->GetPaintDC();
-    HGDIOBJ old = ::SelectObject(dc, m_pManager->GetFont(m_iFont));
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
+    {
+      win::ScopedSelectObject font(dc, m_pManager->GetFont(m_iFont));
+      ::GetTextMetricsW(dc, &metrics);
+    }
     const int line = metrics.tmHeight + 2;
     if (rc.bottom - rc.top > line) {
       rc.top += (rc.bottom - rc.top - line) / 2;
@@ -298,15 +297,11 @@ LRESULT CEditUI::HandleNativeMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM
       const DWORD back = (m_dwBackColor >> 24) ? m_dwBackColor : 0xFFFFFFFF;
       ::SetTextColor(dc, ToColorRef(CurrentTextColor()));
       ::SetBkColor(dc, ToColorRef(back));
-      if (m_hBkBrush && m_dwBrushColor != back) {
-        ::DeleteObject(m_hBkBrush);
-        m_hBkBrush = nullptr;
-      }
-      if (!m_hBkBrush) {
-        m_hBkBrush = ::CreateSolidBrush(ToColorRef(back));
+      if (!m_hBkBrush || m_dwBrushColor != back) {
+        m_hBkBrush.reset(::CreateSolidBrush(ToColorRef(back)));
         m_dwBrushColor = back;
       }
-      return reinterpret_cast<LRESULT>(m_hBkBrush);
+      return reinterpret_cast<LRESULT>(m_hBkBrush.get());
     }
     case WM_NCDESTROY:
       // The paint window is going away with its children.

@@ -12,11 +12,47 @@ int Clamp(int value, int low, int high) {
   return std::min(high, std::max(low, value));
 }
 
-// The sizes along a layout's axis of its visible, non-floating children, in order.
-// Fixed sizes come first; what is left is shared equally by the children that stretch,
-// the last of them taking the odd pixels. A stretching child held back by its minimum
-// or maximum keeps that size and the others share the rest again.
-std::vector<int> ShareAxis(const std::vector<CControlUI*>& items, SIZE available, bool horizontal,
+// The direction a line of children runs in. Along it they share the room; across it
+// each one fills the inner rectangle unless it asks for a size of its own.
+class Axis {
+ public:
+  static Axis Horizontal() { return Axis(true); }
+  static Axis Vertical() { return Axis(false); }
+
+  int Along(SIZE size) const { return horizontal_ ? size.cx : size.cy; }
+  int Across(SIZE size) const { return horizontal_ ? size.cy : size.cx; }
+  // The start and end edges of a rectangle or padding, along and across.
+  LONG Start(const RECT& rc) const { return horizontal_ ? rc.left : rc.top; }
+  LONG End(const RECT& rc) const { return horizontal_ ? rc.right : rc.bottom; }
+  LONG CrossStart(const RECT& rc) const { return horizontal_ ? rc.top : rc.left; }
+  LONG CrossEnd(const RECT& rc) const { return horizontal_ ? rc.bottom : rc.right; }
+  int MinAlong(CControlUI* item) const {
+    return horizontal_ ? item->GetMinWidth() : item->GetMinHeight();
+  }
+  int MaxAlong(CControlUI* item) const {
+    return horizontal_ ? item->GetMaxWidth() : item->GetMaxHeight();
+  }
+  int MinAcross(CControlUI* item) const {
+    return horizontal_ ? item->GetMinHeight() : item->GetMinWidth();
+  }
+  int MaxAcross(CControlUI* item) const {
+    return horizontal_ ? item->GetMaxHeight() : item->GetMaxWidth();
+  }
+  RECT Rect(int along, int across, int length, int breadth) const {
+    return horizontal_ ? RECT{along, across, along + length, across + breadth}
+                       : RECT{across, along, across + breadth, along + length};
+  }
+
+ private:
+  explicit Axis(bool horizontal) : horizontal_(horizontal) {}
+  bool horizontal_;
+};
+
+// The sizes along the axis of the visible, non-floating children, in order. Fixed
+// sizes come first; what is left is shared equally by the children that stretch, the
+// last of them taking the odd pixels. A stretching child held back by its minimum or
+// maximum keeps that size and the others share the rest again.
+std::vector<int> ShareAxis(const std::vector<CControlUI*>& items, SIZE available, Axis axis,
                            int child_padding) {
   struct Slot {
     int size;
@@ -28,19 +64,18 @@ std::vector<int> ShareAxis(const std::vector<CControlUI*>& items, SIZE available
   int extra = 0;
   for (CControlUI* item : items) {
     if (!item->IsVisible() || item->IsFloat()) continue;
-    const SIZE estimate = item->EstimateSize(available);
     const RECT pad = item->GetPadding();
     Slot slot;
-    slot.size = horizontal ? estimate.cx : estimate.cy;
-    slot.low = horizontal ? item->GetMinWidth() : item->GetMinHeight();
-    slot.high = horizontal ? item->GetMaxWidth() : item->GetMaxHeight();
+    slot.size = axis.Along(item->EstimateSize(available));
+    slot.low = axis.MinAlong(item);
+    slot.high = axis.MaxAlong(item);
     slot.stretch = slot.size == 0;
     if (!slot.stretch) slot.size = Clamp(slot.size, slot.low, slot.high);
-    extra += horizontal ? pad.left + pad.right : pad.top + pad.bottom;
+    extra += axis.Start(pad) + axis.End(pad);
     slots.push_back(slot);
   }
   if (slots.size() > 1) extra += static_cast<int>(slots.size() - 1) * child_padding;
-  const int length = horizontal ? available.cx : available.cy;
+  const int length = axis.Along(available);
   for (bool settled = false; !settled;) {
     int fixed = extra, stretching = 0;
     for (const Slot& slot : slots) {
@@ -77,6 +112,34 @@ std::vector<int> ShareAxis(const std::vector<CControlUI*>& items, SIZE available
   return sizes;
 }
 
+// Places the children one after the other along the axis inside `inner`, in order;
+// floating children are handed to `place_floating`, invisible ones are skipped.
+template <typename PlaceFloating>
+void LayOutLine(const std::vector<CControlUI*>& items, const RECT& inner, Axis axis,
+                int child_padding, bool need_invalidate, PlaceFloating place_floating) {
+  const SIZE available = {inner.right - inner.left, inner.bottom - inner.top};
+  const std::vector<int> lengths = ShareAxis(items, available, axis, child_padding);
+  int along = axis.Start(inner);
+  size_t next = 0;
+  for (CControlUI* item : items) {
+    if (!item->IsVisible()) continue;
+    if (item->IsFloat()) {
+      place_floating(item);
+      continue;
+    }
+    const int length = lengths[next++];
+    const RECT pad = item->GetPadding();
+    const int wanted = axis.Across(item->EstimateSize(available));
+    int breadth =
+        wanted ? wanted : axis.Across(available) - axis.CrossStart(pad) - axis.CrossEnd(pad);
+    breadth = std::max(0, Clamp(breadth, axis.MinAcross(item), axis.MaxAcross(item)));
+    along += axis.Start(pad);
+    const int across = axis.CrossStart(inner) + axis.CrossStart(pad);
+    item->SetPos(axis.Rect(along, across, length, breadth), need_invalidate);
+    along += length + axis.End(pad) + child_padding;
+  }
+}
+
 }  // namespace
 
 LPCTSTR CHorizontalLayoutUI::GetClass() const {
@@ -90,27 +153,8 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
-  const RECT inner = GetInnerRect();
-  const SIZE available = {inner.right - inner.left, inner.bottom - inner.top};
-  const std::vector<int> widths = ShareAxis(m_items, available, true, m_iChildPadding);
-  int x = inner.left;
-  size_t next = 0;
-  for (CControlUI* item : m_items) {
-    if (!item->IsVisible()) continue;
-    if (item->IsFloat()) {
-      SetFloatPos(item, bNeedInvalidate);
-      continue;
-    }
-    const int cx = widths[next++];
-    const SIZE size = item->EstimateSize(available);
-    const RECT pad = item->GetPadding();
-    int cy = size.cy ? size.cy : available.cy - pad.top - pad.bottom;
-    cy = std::max(0, Clamp(cy, item->GetMinHeight(), item->GetMaxHeight()));
-    x += pad.left;
-    const int top = inner.top + pad.top;
-    item->SetPos(RECT{x, top, x + cx, top + cy}, bNeedInvalidate);
-    x += cx + pad.right + m_iChildPadding;
-  }
+  LayOutLine(m_items, GetInnerRect(), Axis::Horizontal(), m_iChildPadding, bNeedInvalidate,
+             [&](CControlUI* item) { SetFloatPos(item, bNeedInvalidate); });
 }
 
 LPCTSTR CVerticalLayoutUI::GetClass() const {
@@ -124,27 +168,8 @@ LPVOID CVerticalLayoutUI::GetInterface(LPCTSTR pstrName) {
 
 void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
-  const RECT inner = GetInnerRect();
-  const SIZE available = {inner.right - inner.left, inner.bottom - inner.top};
-  const std::vector<int> heights = ShareAxis(m_items, available, false, m_iChildPadding);
-  int y = inner.top;
-  size_t next = 0;
-  for (CControlUI* item : m_items) {
-    if (!item->IsVisible()) continue;
-    if (item->IsFloat()) {
-      SetFloatPos(item, bNeedInvalidate);
-      continue;
-    }
-    const int cy = heights[next++];
-    const SIZE size = item->EstimateSize(available);
-    const RECT pad = item->GetPadding();
-    int cx = size.cx ? size.cx : available.cx - pad.left - pad.right;
-    cx = std::max(0, Clamp(cx, item->GetMinWidth(), item->GetMaxWidth()));
-    y += pad.top;
-    const int left = inner.left + pad.left;
-    item->SetPos(RECT{left, y, left + cx, y + cy}, bNeedInvalidate);
-    y += cy + pad.bottom + m_iChildPadding;
-  }
+  LayOutLine(m_items, GetInnerRect(), Axis::Vertical(), m_iChildPadding, bNeedInvalidate,
+             [&](CControlUI* item) { SetFloatPos(item, bNeedInvalidate); });
 }
 
 CTabLayoutUI::CTabLayoutUI() : m_iCurSel(-1), m_iInitialSel(-1) {}

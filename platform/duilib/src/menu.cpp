@@ -7,6 +7,7 @@
 #include "attribute_parsing.h"
 #include "duilib/dialog_builder.h"
 #include "duilib/render_engine.h"
+#include "win/scoped_gdi.h"
 
 namespace DuiLib {
 namespace {
@@ -86,12 +87,10 @@ void CMenuElementUI::PaintStatusImage(HDC hDC) {
   // A tick in the middle of the check area.
   const int cx = m_rcItem.left + std::min<int>(kCheckAreaWidth, m_rcTextPadding.left) / 2;
   const int cy = (m_rcItem.top + m_rcItem.bottom) / 2;
-  HPEN pen = ::CreatePen(PS_SOLID, 2, RGB(0x20, 0x20, 0x20));
-  HGDIOBJ old = ::SelectObject(hDC, pen);
+  const win::ScopedPen pen(::CreatePen(PS_SOLID, 2, RGB(0x20, 0x20, 0x20)));
+  const win::ScopedSelectObject selection(hDC, pen.get());
   const POINT tick[3] = {{cx - 5, cy}, {cx - 1, cy + 4}, {cx + 6, cy - 4}};
   ::Polyline(hDC, tick, 3);
-  ::SelectObject(hDC, old);
-  ::DeleteObject(pen);
 }
 
 void CMenuElementUI::SetChecked(bool bCheck) {

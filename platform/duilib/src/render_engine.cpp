@@ -9,6 +9,8 @@
 
 #include "attribute_parsing.h"
 #include "gdiplus_session.h"
+#include "win/com_ptr.h"
+#include "win/scoped_gdi.h"
 
 namespace DuiLib {
 
@@ -70,19 +72,16 @@ void DrawPart(HDC hDC, HDC image_dc, BLENDFUNCTION blend, int dx, int dy, int dw
 Gdiplus::Image* CRenderEngine::GdiplusLoadImage(LPVOID pBuf, size_t dwSize) {
   if (!pBuf || dwSize == 0 || dwSize > 0x7FFFFFFF) return nullptr;
   EnsureGdiplusStarted();
-  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, dwSize);
-  if (!memory) return nullptr;
-  void* bytes = ::GlobalLock(memory);
-  memcpy(bytes, pBuf, dwSize);
-  ::GlobalUnlock(memory);
-  IStream* stream = nullptr;
-  if (FAILED(::CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-    ::GlobalFree(memory);
-    return nullptr;
-  }
+  // A stream over memory of its own, which goes with the stream's last reference.
+  win::ComPtr<IStream> stream;
+  if (FAILED(::CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive()))) return nullptr;
+  const ULONG size = static_cast<ULONG>(dwSize);
+  ULONG written = 0;
+  if (FAILED(stream->Write(pBuf, size, &written)) || written != size) return nullptr;
+  const LARGE_INTEGER start = {};
+  if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr))) return nullptr;
   // The image keeps its own reference to the stream for as long as it needs it.
-  Gdiplus::Image* image = Gdiplus::Image::FromStream(stream);
-  stream->Release();
+  Gdiplus::Image* image = Gdiplus::Image::FromStream(stream.get());
   if (image && image->GetLastStatus() != Gdiplus::Ok) {
     delete image;
     image = nullptr;
@@ -94,9 +93,8 @@ void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
   const BYTE alpha = static_cast<BYTE>(color >> 24);
   if (alpha == 0 || rc.right <= rc.left || rc.bottom <= rc.top) return;
   if (alpha == 255) {
-    HBRUSH brush = ::CreateSolidBrush(ToColorRef(color));
-    ::FillRect(hDC, &rc, brush);
-    ::DeleteObject(brush);
+    const win::ScopedBrush brush(::CreateSolidBrush(ToColorRef(color)));
+    ::FillRect(hDC, &rc, brush.get());
     return;
   }
   EnsureGdiplusStarted();
@@ -139,8 +137,8 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
   if (!::IntersectRect(&visible, &dest, &rcPaint)) return true;
   if (source.right <= source.left || source.bottom <= source.top) return true;
 
-  HDC image_dc = ::CreateCompatibleDC(hDC);
-  HGDIOBJ old_bitmap = ::SelectObject(image_dc, bitmap->hBitmap);
+  const win::ScopedMemoryDc image_dc(::CreateCompatibleDC(hDC));
+  const win::ScopedSelectObject selection(image_dc.get(), bitmap->hBitmap);
   const int saved = ::SaveDC(hDC);
   ::IntersectClipRect(hDC, visible.left, visible.top, visible.right, visible.bottom);
   const BLENDFUNCTION blend = {AC_SRC_OVER, 0, image.fade, AC_SRC_ALPHA};
@@ -149,7 +147,8 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
   const int sw = source.right - source.left, sh = source.bottom - source.top;
   const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
   if (c.left == 0 && c.top == 0 && c.right == 0 && c.bottom == 0) {
-    DrawPart(hDC, image_dc, blend, dest.left, dest.top, dw, dh, source.left, source.top, sw, sh);
+    DrawPart(hDC, image_dc.get(), blend, dest.left, dest.top, dw, dh, source.left, source.top, sw,
+             sh);
   } else {
     // Nine parts: corners unscaled, edges stretched along their length, the middle both ways.
     const int src_x[4] = {source.left, source.left + c.left, source.right - c.right, source.right};
@@ -158,36 +157,34 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
     const int dst_y[4] = {dest.top, dest.top + c.top, dest.bottom - c.bottom, dest.bottom};
     for (int row = 0; row < 3; ++row) {
       for (int col = 0; col < 3; ++col) {
-        DrawPart(hDC, image_dc, blend, dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col],
+        DrawPart(hDC, image_dc.get(), blend, dst_x[col], dst_y[row], dst_x[col + 1] - dst_x[col],
                  dst_y[row + 1] - dst_y[row], src_x[col], src_y[row], src_x[col + 1] - src_x[col],
                  src_y[row + 1] - src_y[row]);
       }
     }
   }
   ::RestoreDC(hDC, saved);
-  ::SelectObject(image_dc, old_bitmap);
-  ::DeleteDC(image_dc);
   return true;
 }
 
 void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
                              DWORD dwTextColor, int iFont, UINT uStyle) {
   if (!pstrText || !*pstrText || !pManager) return;
-  HGDIOBJ old_font = ::SelectObject(hDC, pManager->GetFont(iFont));
+  const win::ScopedSelectObject font(hDC, pManager->GetFont(iFont));
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, ToColorRef(dwTextColor));
   ::DrawTextW(hDC, pstrText, -1, &rc, uStyle | DT_NOPREFIX);
-  ::SelectObject(hDC, old_font);
 }
 
 SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont) {
   SIZE size = {0, 0};
   if (!pManager || !hDC) return size;
-  HGDIOBJ old_font = ::SelectObject(hDC, pManager->GetFont(iFont));
   RECT rc = {0, 0, 0, 0};
-  ::DrawTextW(hDC, pstrText && *pstrText ? pstrText : L" ", -1, &rc,
-              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-  ::SelectObject(hDC, old_font);
+  {
+    const win::ScopedSelectObject font(hDC, pManager->GetFont(iFont));
+    ::DrawTextW(hDC, pstrText && *pstrText ? pstrText : L" ", -1, &rc,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  }
   size.cx = pstrText && *pstrText ? rc.right - rc.left : 0;
   size.cy = rc.bottom - rc.top;
   return size;

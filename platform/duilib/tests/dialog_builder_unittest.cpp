@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "testutil/test_files.h"
+#include "testutil/test_process.h"
 
 namespace duilib_test {
 namespace {
@@ -82,7 +84,7 @@ TEST(DialogBuilderTest, AWrongPasswordFailsTheWindowCleanly) {
   TestWindow window(L"layout.xml");
   EXPECT_FALSE(window.CreateShown());
   EXPECT_FALSE(window.GetHWND());
-  EXPECT_FALSE(ThreadHasWindowOfClass(L"DuiLibTestWindow"));
+  EXPECT_TRUE(testutil::WindowsOf(::GetCurrentProcessId(), nullptr, L"DuiLibTestWindow").empty());
   EXPECT_EQ(1, window.final_messages);
   CDialogBuilder builder;
   EXPECT_FALSE(builder.Create(L"layout.xml"));
@@ -94,13 +96,13 @@ TEST(DialogBuilderTest, AMissingSkinOrZipFailsTheWindowCleanly) {
   {
     TestWindow window(L"missing.xml");
     EXPECT_FALSE(window.CreateShown());
-    EXPECT_FALSE(ThreadHasWindowOfClass(L"DuiLibTestWindow"));
+    EXPECT_TRUE(testutil::WindowsOf(::GetCurrentProcessId(), nullptr, L"DuiLibTestWindow").empty());
     CDialogBuilder builder;
     EXPECT_FALSE(builder.Create(L"missing.xml"));
     EXPECT_TRUE(Contains(builder.GetLastErrorMessage(), L"no such entry"))
         << builder.GetLastErrorMessage().GetData();
   }
-  ScopedResourceZip zip(TestFilePath(L"no-such.zip"), SkinZipPassword());
+  ScopedResourceZip zip(testutil::ProgramFolder() + L"no-such.zip", SkinZipPassword());
   TestWindow window(L"layout.xml");
   EXPECT_FALSE(window.CreateShown());
   CDialogBuilder builder;

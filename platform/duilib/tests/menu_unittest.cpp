@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "testutil/test_process.h"
 
 namespace duilib_test {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(MenuTest, RefusesSkinsThatAreNoMenuWithoutShowingAWindow) {
   for (const wchar_t* skin : skins) {
     EXPECT_FALSE(Open(skin)) << skin;
   }
-  EXPECT_FALSE(ThreadHasWindowOfClass(L"DuiLibMenuWnd"));
+  EXPECT_TRUE(testutil::WindowsOf(::GetCurrentProcessId(), nullptr, L"DuiLibMenuWnd").empty());
 }
 
 }  // namespace

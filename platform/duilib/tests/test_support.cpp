@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include "testutil/test_files.h"
+#include "win/scoped_gdi.h"
+
 namespace duilib_test {
 namespace {
 
@@ -31,6 +34,20 @@ class GaugeUI : public DuiLib::CControlUI {
   }
 };
 
+// The client-area DC of a window, released when it goes.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
+  ~WindowDc() { ::ReleaseDC(hwnd_, dc_); }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+};
+
 bool PngEncoder(CLSID* clsid) {
   UINT count = 0, size = 0;
   Gdiplus::GetImageEncodersSize(&count, &size);
@@ -49,12 +66,8 @@ bool PngEncoder(CLSID* clsid) {
 
 }  // namespace
 
-std::wstring TestFilePath(const wchar_t* name) {
-  return std::wstring(DuiLib::CPaintManagerUI::GetInstancePath().GetData()) + name;
-}
-
 std::wstring SkinZipPath() {
-  return TestFilePath(L"duilib_test_skins.zip");
+  return testutil::ProgramFolder() + L"duilib_test_skins.zip";
 }
 const wchar_t* SkinZipPassword() {
   return DUILIB_TEST_PASSWORD;
@@ -79,23 +92,6 @@ void PumpPending() {
       ::DispatchMessageW(&msg);
     }
   }
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms) {
-  const ULONGLONG deadline = ::GetTickCount64() + timeout_ms;
-  while (!done()) {
-    const ULONGLONG now = ::GetTickCount64();
-    if (now >= deadline) return false;
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (!DuiLib::CPaintManagerUI::TranslateMessage(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-      }
-    }
-  }
-  return true;
 }
 
 POINT CenterOf(const RECT& rc) {
@@ -183,49 +179,24 @@ int TestWindow::CountNotifications(const wchar_t* type, const wchar_t* sender) c
   return count;
 }
 
-bool ThreadHasWindowOfClass(const wchar_t* class_name) {
-  struct Search {
-    const wchar_t* class_name;
-    bool found;
-  } search = {class_name, false};
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        wchar_t name[128] = {};
-        ::GetClassNameW(hwnd, name, 128);
-        s->found = s->found || _wcsicmp(name, s->class_name) == 0;
-        return !s->found;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
   RECT rc;
   ::GetClientRect(hwnd, &rc);
-  HDC window_dc = ::GetDC(hwnd);
-  HDC memory_dc = ::CreateCompatibleDC(window_dc);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(window_dc, rc.right, rc.bottom);
-  HGDIOBJ old = ::SelectObject(memory_dc, bitmap);
-  ::BitBlt(memory_dc, 0, 0, rc.right, rc.bottom, window_dc, 0, 0, SRCCOPY);
-  ::SelectObject(memory_dc, old);
-  CLSID png;
-  bool saved = false;
-  if (PngEncoder(&png)) {
-    Gdiplus::Bitmap picture(bitmap, nullptr);
-    saved = picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+  const WindowDc window_dc(hwnd);
+  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(window_dc.get()));
+  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(window_dc.get(), rc.right, rc.bottom));
+  {
+    const win::ScopedSelectObject selection(memory_dc.get(), bitmap.get());
+    ::BitBlt(memory_dc.get(), 0, 0, rc.right, rc.bottom, window_dc.get(), 0, 0, SRCCOPY);
   }
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory_dc);
-  ::ReleaseDC(hwnd, window_dc);
-  return saved;
+  CLSID png;
+  if (!PngEncoder(&png)) return false;
+  Gdiplus::Bitmap picture(bitmap.get(), nullptr);
+  return picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 
 DWORD PixelAt(HWND hwnd, POINT pt) {
-  HDC dc = ::GetDC(hwnd);
-  const COLORREF color = ::GetPixel(dc, pt.x, pt.y);
-  ::ReleaseDC(hwnd, dc);
+  const COLORREF color = ::GetPixel(WindowDc(hwnd).get(), pt.x, pt.y);
   return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
 }
 

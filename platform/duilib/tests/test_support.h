@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the framework's tests: the test skins, a skinned window that
-// records what reaches it, message pumping and mouse input.
+// records what reaches it, message pumping through the framework and mouse input.
+// Waiting on a condition is testutil::PumpUntil.
 
 #include <UIlib.h>
 
@@ -8,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "testutil/test_pump.h"
+
 namespace duilib_test {
+
+using testutil::PumpUntil;
 
 // The zip of test skins built next to the test program, and its password.
 std::wstring SkinZipPath();
 const wchar_t* SkinZipPassword();
-std::wstring TestFilePath(const wchar_t* name);  // a file next to the test program
 
 // Points the framework at another zip for the life of the object.
 class ScopedResourceZip {
@@ -24,8 +28,6 @@ class ScopedResourceZip {
 
 // Dispatches every message posted so far (through the framework's pre-translation).
 void PumpPending();
-// Dispatches messages until `done` holds or the time is up; returns `done()`.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms = 10000);
 
 POINT CenterOf(const RECT& rc);
 // A press and release of the left button at a client point, as posted mouse messages.
@@ -77,9 +79,6 @@ class TestWindow : public DuiLib::WindowImplBase {
  private:
   std::wstring skin_file_;
 };
-
-// Whether this thread has a window of the class (other processes may have theirs).
-bool ThreadHasWindowOfClass(const wchar_t* class_name);
 
 // Saves the window's current picture (as on screen, native children included) as PNG.
 bool SaveWindowPng(HWND hwnd, const std::wstring& path);

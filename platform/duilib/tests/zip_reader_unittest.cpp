@@ -5,6 +5,7 @@
 #include <string>
 
 #include "test_support.h"
+#include "testutil/test_files.h"
 
 namespace DuiLib {
 namespace {
@@ -16,7 +17,7 @@ std::string Password() {
 
 std::unique_ptr<ZipArchive> OpenTestZip(const wchar_t* name) {
   ZipStatus status;
-  auto zip = ZipArchive::Open(duilib_test::TestFilePath(name), &status);
+  auto zip = ZipArchive::Open(testutil::ProgramFolder() + name, &status);
   EXPECT_EQ(ZipStatus::kOk, status) << ZipStatusText(status);
   return zip;
 }
@@ -28,30 +29,24 @@ std::vector<uint8_t> ReadPlain(const wchar_t* entry) {
   return data;
 }
 
-// A writable copy of a test file in the temporary folder, removed at the end.
+// A file of these bytes in a temporary folder of its own, removed at the end.
 class TempCopy {
  public:
-  TempCopy(const std::vector<uint8_t>& bytes) {
-    wchar_t folder[MAX_PATH], file[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, folder);
-    ::GetTempFileNameW(folder, L"dzp", 0, file);
-    path_ = file;
-    HANDLE handle = ::CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    ::CloseHandle(handle);
+  explicit TempCopy(const std::vector<uint8_t>& bytes) : path_(folder_ / L"copy.zip") {
+    EXPECT_TRUE(testutil::WriteBytes(path_, std::string(bytes.begin(), bytes.end())));
   }
-  ~TempCopy() { ::DeleteFileW(path_.c_str()); }
   const std::wstring& path() const { return path_; }
 
  private:
+  testutil::TempFolder folder_;
   std::wstring path_;
 };
 
 std::vector<uint8_t> FileBytes(const wchar_t* name) {
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(ReadWholeFile(duilib_test::TestFilePath(name), &bytes));
-  return bytes;
+  bool found = false;
+  const std::string bytes = testutil::ReadBytes(testutil::ProgramFolder() + name, &found);
+  EXPECT_TRUE(found) << name;
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 class EncryptedZipTest : public ::testing::TestWithParam<const wchar_t*> {};
@@ -93,7 +88,7 @@ TEST(ZipReaderTest, FindsNamesWithoutCaseAndWithEitherSlash) {
 
 TEST(ZipReaderTest, RefusesFilesThatAreNoZip) {
   ZipStatus status;
-  EXPECT_FALSE(ZipArchive::Open(duilib_test::TestFilePath(L"no-such.zip"), &status));
+  EXPECT_FALSE(ZipArchive::Open(testutil::ProgramFolder() + L"no-such.zip", &status));
   EXPECT_EQ(ZipStatus::kIoError, status);
 
   TempCopy text(std::vector<uint8_t>(100, 'x'));

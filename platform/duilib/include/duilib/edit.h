@@ -7,6 +7,7 @@
 // CRichEditUI is the same control; with multiline="true" Enter starts a new line.
 
 #include "duilib/label.h"
+#include "win/scoped_gdi.h"
 
 namespace DuiLib {
 
@@ -54,7 +55,7 @@ class UILIB_API CEditUI : public CLabelUI {
                                      UINT_PTR uIdSubclass, DWORD_PTR dwRefData);
 
   HWND m_hwndEdit;
-  HBRUSH m_hBkBrush;
+  win::ScopedBrush m_hBkBrush;  // answers WM_CTLCOLOR* in m_dwBrushColor
   DWORD m_dwBrushColor;
   int m_iLimitText;
   bool m_bReadOnly;

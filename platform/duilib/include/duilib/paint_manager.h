@@ -146,18 +146,8 @@ class UILIB_API CPaintManagerUI {
  private:
   friend class CMenuWnd;
   struct Impl;
-  class DispatchScope;
 
   void NotifyListeners(TNotifyUI& msg);  // the notifiers only, not the sender
-  void UpdateLayout();
-  void Paint(HDC hDC, const RECT& rcPaint);
-  void OnPaintMessage();
-  void Detach();
-  void FlushAsyncNotifications();
-  void FlushDelayedCleanup();
-  void SendEvent(CControlUI* pControl, int type, WPARAM wParam = 0, LPARAM lParam = 0);
-  void SetHotControl(CControlUI* pControl);
-  void UpdateTooltip(bool bShow);
 
   Impl* m_pImpl;
 };

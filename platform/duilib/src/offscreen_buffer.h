@@ -1,0 +1,27 @@
+#pragma once
+// The picture a paint manager draws into before it reaches the screen, so the window
+// never shows a half-drawn tree. Kept between paints and remade when the size changes.
+
+#include <windows.h>
+
+#include <optional>
+
+#include "win/scoped_gdi.h"
+
+namespace DuiLib {
+
+class OffscreenBuffer {
+ public:
+  // A memory DC with a cx x cy 32-bit bitmap selected; null when it cannot be made.
+  HDC Get(int cx, int cy);
+  void Free();
+
+ private:
+  // Declared in this order so the bitmap is deselected before it and the DC go.
+  win::ScopedMemoryDc dc_;
+  win::ScopedBitmap bitmap_;
+  std::optional<win::ScopedSelectObject> selection_;
+  SIZE size_ = {};
+};
+
+}  // namespace DuiLib
