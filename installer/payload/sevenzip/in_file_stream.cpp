@@ -16,31 +16,7 @@ bool CInFileStream::Open(const wchar_t* path) {
 }
 
 HRESULT CInFileStream::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == kIidSequentialInStream || iid == kIidInStream) {
-    *object = static_cast<IInStream*>(this);
-  } else if (iid == kIidStreamGetSize) {
-    *object = static_cast<IStreamGetSize*>(this);
-  } else if (iid == kIidStreamGetProps) {
-    *object = static_cast<IStreamGetProps*>(this);
-  } else if (iid == kIidStreamGetProps2) {
-    *object = static_cast<IStreamGetProps2*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG CInFileStream::AddRef() {
-  return refs_.Increment();
-}
-
-ULONG CInFileStream::Release() {
-  const ULONG left = refs_.Decrement();
-  if (left == 0) delete this;
-  return left;
+  return ComObject::QueryInterface(iid == kIidSequentialInStream ? kIidInStream : iid, object);
 }
 
 HRESULT CInFileStream::Read(void* data, UInt32 size, UInt32* processed) {
@@ -64,9 +40,9 @@ HRESULT CInFileStream::Seek(Int64 offset, UInt32 origin, UInt64* newPosition) {
 
 HRESULT CInFileStream::GetSize(UInt64* size) {
   if (!size) return E_POINTER;
-  LARGE_INTEGER fileSize;
-  if (!::GetFileSizeEx(file_.get(), &fileSize)) return HresultFromLastError();
-  *size = static_cast<UInt64>(fileSize.QuadPart);
+  LARGE_INTEGER file_size;
+  if (!::GetFileSizeEx(file_.get(), &file_size)) return HresultFromLastError();
+  *size = static_cast<UInt64>(file_size.QuadPart);
   return S_OK;
 }
 

@@ -438,5 +438,54 @@ TEST_F(SevenZipArchiveTest, HostileItemPathsNeverLeaveTheDestination) {
   EXPECT_FALSE(PathExists(temp_ / L"evil4.txt"));
 }
 
+// A path that does not fit the installer's 260-character buffers is refused whole: cut,
+// it would name another file.
+TEST_F(SevenZipArchiveTest, PathsTooLongForTheBuffersAreRefusedNotCut) {
+  ASSERT_TRUE(WriteBytes(temp_ / L"payload.txt", "payload"));
+  // Cut to 259 characters, this would be a file in a folder "aaa...".
+  const std::wstring long_archive =
+      temp_ / (std::wstring(200, L'a') + L"\\" + std::wstring(120, L'b') + L".7z");
+  ASSERT_GE(long_archive.size(), static_cast<size_t>(kMaxPathChars));
+  const std::wstring dll = testutil::SevenZipDllPath();
+  const std::wstring long_dll = dll + std::wstring(kMaxPathChars, L'x');
+  const std::wstring short_archive = ArchivePath(L"short.7z");
+  struct Case {
+    const wchar_t* archive;
+    const wchar_t* library;
+  };
+  for (const Case& c :
+       {Case{long_archive.c_str(), dll.c_str()}, Case{short_archive.c_str(), long_dll.c_str()}}) {
+    CSevenZipArchive archive(c.archive, c.library);
+    EXPECT_EQ(archive.AddItem((temp_ / L"payload.txt").c_str(), L"item.txt", 1), 1);
+    std::vector<ArchiveListing> listings;
+    EXPECT_EQ(archive.ListItems(&listings), 1);
+    EXPECT_EQ(archive.ExtractItems((temp_ / L"out\\").c_str(), nullptr, kAllItems), 1);
+    EXPECT_EQ(archive.ExtractNamed((temp_ / L"out\\").c_str(), {L"item.txt"}), 1);
+  }
+  EXPECT_EQ(ListTree(temp_.path()), std::vector<std::wstring>{L"payload.txt"});
+}
+
+// An item whose place on disk would pass the buffers is skipped and fails the extraction;
+// a listing cannot hold its path and fails; a named extraction still finds the others.
+TEST_F(SevenZipArchiveTest, ItemPathsTooLongForTheBuffersAreRefused) {
+  ASSERT_TRUE(WriteBytes(temp_ / L"payload.txt", "payload"));
+  const std::wstring long_item = std::wstring(150, L'c') + L"\\" + std::wstring(150, L'd');
+  const std::wstring archive_path = ArchivePath(L"long.7z");
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
+  ASSERT_EQ(archive.AddItem((temp_ / L"payload.txt").c_str(), long_item.c_str(), 0), 0);
+  ASSERT_EQ(archive.AddItem((temp_ / L"payload.txt").c_str(), L"short.txt", 1), 0);
+
+  std::vector<ArchiveListing> listings;
+  EXPECT_EQ(archive.ListItems(&listings), 1);
+  EXPECT_TRUE(listings.empty());
+
+  const std::wstring destination = temp_ / L"out\\";
+  EXPECT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 1);
+  EXPECT_EQ(ListTree(destination), std::vector<std::wstring>{L"short.txt"});
+  const std::wstring named = temp_ / L"named\\";
+  EXPECT_EQ(archive.ExtractNamed(named.c_str(), {L"short.txt"}), 0);
+  EXPECT_EQ(ListTree(named), std::vector<std::wstring>{L"short.txt"});
+}
+
 }  // namespace
 }  // namespace setup
