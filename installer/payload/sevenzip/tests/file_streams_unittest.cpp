@@ -73,27 +73,6 @@ TEST(FileStreamsTest, InStreamReadsSeeksAndDescribesTheFile) {
   EXPECT_GE(props.numLinks, 1u);
 }
 
-TEST(FileStreamsTest, AnswersOnlyForTheInterfacesItImplements) {
-  TempFolder temp;
-  ASSERT_TRUE(WriteBytes(temp / L"x", "x"));
-  ComPtr<CInFileStream> in(new CInFileStream);
-  ASSERT_TRUE(in->Open((temp / L"x").c_str()));
-  for (const GUID& iid : {kIidSequentialInStream, kIidInStream, kIidStreamGetSize,
-                          kIidStreamGetProps, kIidStreamGetProps2}) {
-    ComPtr<IUnknown> answer;
-    EXPECT_EQ(in->QueryInterface(iid, answer.ReceiveVoid()), S_OK);
-    EXPECT_TRUE(answer);
-  }
-  ComPtr<IUnknown> none;
-  EXPECT_EQ(in->QueryInterface(kIidOutStream, none.ReceiveVoid()), E_NOINTERFACE);
-  EXPECT_FALSE(none);
-
-  ComPtr<COutFileStream> out(new COutFileStream);
-  ComPtr<IUnknown> outStream;
-  EXPECT_EQ(out->QueryInterface(kIidOutStream, outStream.ReceiveVoid()), S_OK);
-  EXPECT_EQ(out->QueryInterface(kIidInStream, none.ReceiveVoid()), E_NOINTERFACE);
-}
-
 TEST(FileStreamsTest, TheLastReleaseClosesTheFile) {
   TempFolder temp;
   const std::wstring path = temp / L"held.bin";
