@@ -33,11 +33,11 @@ bool HasLongUncPrefix(std::wstring_view path) {
 // Length of "server\share\" starting at `start`, or 0 when either name is empty or the
 // separator after the share is missing.
 std::size_t ServerShareLength(std::wstring_view path, std::size_t start) {
-  const std::size_t serverEnd = FindSeparator(path, start);
-  if (serverEnd == kNpos || serverEnd == start) return 0;
-  const std::size_t shareEnd = FindSeparator(path, serverEnd + 1);
-  if (shareEnd == kNpos || shareEnd == serverEnd + 1) return 0;
-  return shareEnd + 1 - start;
+  const std::size_t server_end = FindSeparator(path, start);
+  if (server_end == kNpos || server_end == start) return 0;
+  const std::size_t share_end = FindSeparator(path, server_end + 1);
+  if (share_end == kNpos || share_end == server_end + 1) return 0;
+  return share_end + 1 - start;
 }
 
 }  // namespace
@@ -71,21 +71,21 @@ bool IsBareDrive(std::wstring_view path) {
 }
 
 bool ParseShareRoot(std::wstring_view path, std::wstring_view* share) {
-  std::size_t serverStart;
+  std::size_t server_start;
   if (HasLongUncPrefix(path)) {
-    serverStart = 8;
+    server_start = 8;
   } else if (path.size() > 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
              path[2] != L'.' && path[2] != L'?') {
-    serverStart = 2;
+    server_start = 2;
   } else {
     return false;
   }
-  const std::size_t serverEnd = FindSeparator(path, serverStart);
-  if (serverEnd == kNpos || serverEnd == serverStart || serverEnd + 1 == path.size()) {
+  const std::size_t server_end = FindSeparator(path, server_start);
+  if (server_end == kNpos || server_end == server_start || server_end + 1 == path.size()) {
     return false;
   }
-  if (FindSeparator(path, serverEnd + 1) != kNpos) return false;
-  *share = path.substr(serverEnd + 1);
+  if (FindSeparator(path, server_end + 1) != kNpos) return false;
+  *share = path.substr(server_end + 1);
   return true;
 }
 

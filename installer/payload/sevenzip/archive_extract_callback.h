@@ -24,7 +24,7 @@ class CArchiveExtractCallback final
   // Items that failed: a result other than OK (data or CRC error, wrong password), or a
   // path that would leave the destination or not fit the installer's path buffers (such
   // an item is skipped, not written).
-  UInt64 numErrors() const { return num_errors_; }
+  UInt64 num_errors() const { return num_errors_; }
 
   // IProgress: extraction reports no progress from here.
   HRESULT STDMETHODCALLTYPE SetTotal(UInt64 total) override;

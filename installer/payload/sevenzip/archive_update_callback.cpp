@@ -51,7 +51,7 @@ HRESULT CArchiveUpdateCallback::GetProperty(UInt32 index, PROPID propId, PROPVAR
         break;
       case kpidPath:
       case kpidName:
-        property = item.itemPath.c_str();
+        property = item.item_path.c_str();
         break;
       case kpidIsDir:
         property = (item.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -63,13 +63,13 @@ HRESULT CArchiveUpdateCallback::GetProperty(UInt32 index, PROPID propId, PROPVAR
         property = item.attributes;
         break;
       case kpidCTime:
-        property = item.creationTime;
+        property = item.creation_time;
         break;
       case kpidATime:
-        property = item.lastAccessTime;
+        property = item.last_access_time;
         break;
       case kpidMTime:
-        property = item.lastWriteTime;
+        property = item.last_write_time;
         break;
       default:
         break;  // empty
@@ -91,12 +91,12 @@ HRESULT CArchiveUpdateCallback::GetStream(UInt32 index, ISequentialInStream** in
 
   win::ComPtr<CInFileStream> stream(new (std::nothrow) CInFileStream);
   if (!stream) return E_OUTOFMEMORY;
-  if (!stream->Open(item.sourcePath.c_str())) {
+  if (!stream->Open(item.source_path.c_str())) {
     const DWORD error = ::GetLastError();
     HRESULT result = S_FALSE;
     ::AcquireSRWLockExclusive(&failed_lock_);
     try {
-      failed_.push_back(FailedSource{item.sourcePath, error});
+      failed_.push_back(FailedSource{item.source_path, error});
     } catch (const std::bad_alloc&) {
       result = E_OUTOFMEMORY;
     }

@@ -30,7 +30,7 @@ class CArchiveUpdateCallback final
 
   // Sources that could not be opened, in the order the library asked for them. Read it
   // once UpdateItems has returned (the library's threads have ended then).
-  const std::vector<FailedSource>& failedSources() const { return failed_; }
+  const std::vector<FailedSource>& failed_sources() const { return failed_; }
 
   // IUnknown: IArchiveUpdateCallback, which IArchiveUpdateCallback2 extends, is answered
   // too.

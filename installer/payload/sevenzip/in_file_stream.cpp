@@ -46,14 +46,14 @@ HRESULT CInFileStream::GetSize(UInt64* size) {
   return S_OK;
 }
 
-HRESULT CInFileStream::GetProps(UInt64* size, FILETIME* creationTime, FILETIME* lastAccessTime,
-                                FILETIME* lastWriteTime, UInt32* attributes) {
+HRESULT CInFileStream::GetProps(UInt64* size, FILETIME* creation_time, FILETIME* last_access_time,
+                                FILETIME* last_write_time, UInt32* attributes) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(file_.get(), &info)) return HresultFromLastError();
   if (size) *size = (static_cast<UInt64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  if (creationTime) *creationTime = info.ftCreationTime;
-  if (lastAccessTime) *lastAccessTime = info.ftLastAccessTime;
-  if (lastWriteTime) *lastWriteTime = info.ftLastWriteTime;
+  if (creation_time) *creation_time = info.ftCreationTime;
+  if (last_access_time) *last_access_time = info.ftLastAccessTime;
+  if (last_write_time) *last_write_time = info.ftLastWriteTime;
   if (attributes) *attributes = info.dwFileAttributes;
   return S_OK;
 }
@@ -63,15 +63,15 @@ HRESULT CInFileStream::GetProps2(StreamFileProps* props) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(file_.get(), &info)) return HresultFromLastError();
   props->size = (static_cast<UInt64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  props->volumeId = info.dwVolumeSerialNumber;
+  props->volume_id = info.dwVolumeSerialNumber;
   // The 64-bit file index fills the low half; the high half is for 128-bit file ids.
-  props->fileIdLow = (static_cast<UInt64>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  props->fileIdHigh = 0;
-  props->numLinks = info.nNumberOfLinks;
+  props->file_id_low = (static_cast<UInt64>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  props->file_id_high = 0;
+  props->num_links = info.nNumberOfLinks;
   props->attributes = info.dwFileAttributes;
-  props->creationTime = info.ftCreationTime;
-  props->lastAccessTime = info.ftLastAccessTime;
-  props->lastWriteTime = info.ftLastWriteTime;
+  props->creation_time = info.ftCreationTime;
+  props->last_access_time = info.ftLastAccessTime;
+  props->last_write_time = info.ftLastWriteTime;
   return S_OK;
 }
 

@@ -26,8 +26,9 @@ class CInFileStream final
 
   // IStreamGetSize, IStreamGetProps, IStreamGetProps2
   HRESULT STDMETHODCALLTYPE GetSize(UInt64* size) override;
-  HRESULT STDMETHODCALLTYPE GetProps(UInt64* size, FILETIME* creationTime, FILETIME* lastAccessTime,
-                                     FILETIME* lastWriteTime, UInt32* attributes) override;
+  HRESULT STDMETHODCALLTYPE GetProps(UInt64* size, FILETIME* creation_time,
+                                     FILETIME* last_access_time, FILETIME* last_write_time,
+                                     UInt32* attributes) override;
   HRESULT STDMETHODCALLTYPE GetProps2(StreamFileProps* props) override;
 
  private:

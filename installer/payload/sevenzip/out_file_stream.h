@@ -19,7 +19,7 @@ class COutFileStream final : public win::ComObject<IOutStream> {
   bool SetLastWriteTime(const FILETIME& time);
   // Closes the file; the error of a failed close (data that could not be flushed).
   HRESULT Close();
-  UInt64 bytesWritten() const { return bytes_written_; }
+  UInt64 bytes_written() const { return bytes_written_; }
 
   // IUnknown: ISequentialOutStream, which IOutStream extends, is answered too.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;

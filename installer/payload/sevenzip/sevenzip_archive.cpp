@@ -114,11 +114,11 @@ int CSevenZipArchive::AddItem(const wchar_t* source_path, const wchar_t* item_pa
   if (!LookupPathEntry(source_path, &info) || info.IsDirectory()) return 1;
   ArchiveItem item;
   item.size = info.size;
-  item.creationTime = info.creationTime;
-  item.lastAccessTime = info.lastAccessTime;
-  item.lastWriteTime = info.lastWriteTime;
-  item.itemPath = item_path;
-  item.sourcePath = source_path;
+  item.creation_time = info.creation_time;
+  item.last_access_time = info.last_access_time;
+  item.last_write_time = info.last_write_time;
+  item.item_path = item_path;
+  item.source_path = source_path;
   item.attributes = info.attributes;
   items_.push_back(std::move(item));
   return commit ? CommitItems() : 0;
@@ -151,7 +151,7 @@ int CSevenZipArchive::CommitItems() {
   const HRESULT written = archive->UpdateItems(
       stream.get(), static_cast<ThirdParty::UInt32>(items_.size()), callback.get());
   const HRESULT closed = stream->Close();
-  return written == S_OK && closed == S_OK && callback->failedSources().empty() ? 0 : 1;
+  return written == S_OK && closed == S_OK && callback->failed_sources().empty() ? 0 : 1;
 }
 
 void CSevenZipArchive::SetWritePassword(const wchar_t* password, bool encrypt_headers) {
@@ -196,7 +196,7 @@ int CSevenZipArchive::ExtractItems(const wchar_t* destination, const std::uint32
   callback->SetPassword(kPayloadPassword);
   const HRESULT result =
       archive.get()->Extract(indices ? sorted.data() : nullptr, count, 0, callback.get());
-  return result == S_OK && callback->numErrors() == 0 && !out_of_range ? 0 : 1;
+  return result == S_OK && callback->num_errors() == 0 && !out_of_range ? 0 : 1;
 }
 
 int CSevenZipArchive::ExtractNamed(const wchar_t* destination,
@@ -233,7 +233,7 @@ int CSevenZipArchive::ListItems(std::vector<ArchiveListing>* listings) {
       listings->clear();
       return 1;
     }
-    std::wmemcpy(listing.itemPath, item.path.c_str(), item.path.size());
+    std::wmemcpy(listing.item_path, item.path.c_str(), item.path.size());
     listing.size = item.size;
     listings->push_back(listing);
   }

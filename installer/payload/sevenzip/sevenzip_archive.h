@@ -23,8 +23,8 @@ constexpr std::uint64_t kMaxSignatureSearch = 8388608;
 constexpr std::uint32_t kAllItems = 0xFFFFFFFF;
 
 struct ArchiveListing {
-  wchar_t itemPath[kMaxPathChars];  // a longer item path fails the listing
-  std::uint32_t size;               // 0xFFFFFFFF for anything larger
+  wchar_t item_path[kMaxPathChars];  // a longer item path fails the listing
+  std::uint32_t size;                // 0xFFFFFFFF for anything larger
 };
 
 class CSevenZipArchive {
@@ -45,7 +45,7 @@ class CSevenZipArchive {
   int CommitItems();
 
   // Makes later commits encrypt the items' data with `password` (null or empty: no
-  // encryption) and, with `encryptHeaders`, the item names too.
+  // encryption) and, with `encrypt_headers`, the item names too.
   void SetWritePassword(const wchar_t* password, bool encrypt_headers);
 
   // Extracts the items at `indices` (any order), or every item when `indices` is null
@@ -64,7 +64,7 @@ class CSevenZipArchive {
   // when needed. An item path too long for the listing fails it (nothing is listed).
   int ListItems(std::vector<ArchiveListing>* listings);
 
-  const wchar_t* sevenZipPath() const { return seven_zip_path_.c_str(); }
+  const wchar_t* seven_zip_path() const { return seven_zip_path_.c_str(); }
 
  private:
   PathBuffer path_;

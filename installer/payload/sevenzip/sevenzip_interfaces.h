@@ -82,14 +82,14 @@ enum OperationResult : Int32 {
 // What IStreamGetProps2 fills: 64 bytes, laid out as the library expects.
 struct StreamFileProps {
   UInt64 size;
-  UInt64 volumeId;
-  UInt64 fileIdLow;
-  UInt64 fileIdHigh;
-  UInt32 numLinks;
+  UInt64 volume_id;
+  UInt64 file_id_low;
+  UInt64 file_id_high;
+  UInt32 num_links;
   UInt32 attributes;
-  FILETIME creationTime;
-  FILETIME lastAccessTime;
-  FILETIME lastWriteTime;
+  FILETIME creation_time;
+  FILETIME last_access_time;
+  FILETIME last_write_time;
 };
 static_assert(sizeof(StreamFileProps) == 64, "StreamFileProps crosses the library boundary");
 
@@ -121,8 +121,8 @@ struct IStreamGetSize : public IUnknown {
 };
 
 struct IStreamGetProps : public IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE GetProps(UInt64* size, FILETIME* creationTime,
-                                             FILETIME* lastAccessTime, FILETIME* lastWriteTime,
+  virtual HRESULT STDMETHODCALLTYPE GetProps(UInt64* size, FILETIME* creation_time,
+                                             FILETIME* last_access_time, FILETIME* last_write_time,
                                              UInt32* attributes) = 0;
 };
 

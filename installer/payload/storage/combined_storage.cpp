@@ -82,7 +82,7 @@ int CCombinedStorage::Open() {
 int CCombinedStorage::Fetch(const wchar_t* destination, const wchar_t* key) {
   if (!destination || !key) return 0;
   if (!Open()) return 0;
-  if (!LoadSevenZipLibrary(archive_->sevenZipPath())) return 0;
+  if (!LoadSevenZipLibrary(archive_->seven_zip_path())) return 0;
   if (archive_->ExtractItems(staging_folder_, nullptr, kAllItems) != 0) return 0;
 
   ListedFiles staged;

@@ -15,7 +15,7 @@ std::wstring SevenZipExePath();
 
 // Runs the real 7z.exe beside the program with `arguments` (its messages in UTF-8).
 ProcessResult RunSevenZipTool(const std::wstring& arguments, const std::wstring& folder,
-                              const std::wstring& stdinFile = L"");
+                              const std::wstring& stdin_file = L"");
 
 // The item paths of a "7z l -slt" listing, in the listed order.
 std::vector<std::string> ListedItemPaths(const std::string& listing);
