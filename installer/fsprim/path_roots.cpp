@@ -95,8 +95,8 @@ std::size_t RootPrefixLength(std::wstring_view path) {
     return 4;
   }
   if (HasLongUncPrefix(path)) {
-    const std::size_t serverShare = ServerShareLength(path, 8);
-    return serverShare == 0 ? 0 : 8 + serverShare;
+    const std::size_t server_share = ServerShareLength(path, 8);
+    return server_share == 0 ? 0 : 8 + server_share;
   }
   if (LongPathPrefixLength(path) != 0) {
     const std::size_t next = FindSeparator(path, 4);
@@ -104,8 +104,8 @@ std::size_t RootPrefixLength(std::wstring_view path) {
   }
   if (path.size() >= 3 && HasDriveDesignator(path) && IsPathSeparator(path[2])) return 3;
   if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
-    const std::size_t serverShare = ServerShareLength(path, 2);
-    return serverShare == 0 ? 0 : 2 + serverShare;
+    const std::size_t server_share = ServerShareLength(path, 2);
+    return server_share == 0 ? 0 : 2 + server_share;
   }
   if (!path.empty() && IsPathSeparator(path[0])) return 1;
   return 0;

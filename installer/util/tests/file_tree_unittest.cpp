@@ -191,10 +191,20 @@ TEST_F(FileTreeTest, CopyOfAMissingSourceFails) {
 TEST_F(FileTreeTest, CopyOfAPartlyListedSourceCopiesWhatWasListedAndFails) {
   const std::wstring source = folder_ / L"src\\";
   const std::wstring deep_folder = source + L"sub\\" + std::wstring(120, L'd');
-  ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + deep_folder).c_str(), nullptr));
   const std::wstring too_long =
       deep_folder + L"\\" +
       std::wstring(kMaxPathChars, L'f').substr(0, kMaxPathChars - deep_folder.size());
+  // Windows removes paths this long only through the long-path prefix, which the
+  // temporary folder's own cleanup does not use.
+  struct LongPathOwner {
+    std::wstring file;
+    std::wstring folder;
+    ~LongPathOwner() {
+      ::DeleteFileW((L"\\\\?\\" + file).c_str());
+      ::RemoveDirectoryW((L"\\\\?\\" + folder).c_str());
+    }
+  } long_paths{too_long, deep_folder};
+  ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + deep_folder).c_str(), nullptr));
   ASSERT_TRUE(testutil::WriteBytes(L"\\\\?\\" + too_long, "x"));
   ASSERT_GE(too_long.size(), static_cast<size_t>(kMaxPathChars));
 
@@ -214,9 +224,6 @@ TEST_F(FileTreeTest, CopyOfAPartlyListedSourceCopiesWhatWasListedAndFails) {
           << file;
     }
   }
-  // Long paths are beyond the test support's own cleanup.
-  EXPECT_TRUE(::DeleteFileW((L"\\\\?\\" + too_long).c_str()));
-  EXPECT_TRUE(::RemoveDirectoryW((L"\\\\?\\" + deep_folder).c_str()));
 }
 
 }  // namespace
