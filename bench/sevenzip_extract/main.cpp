@@ -57,8 +57,9 @@ int wmain() {
   const std::wstring source = temp / L"payload\\";
   const std::wstring archive_path = temp / L"bench.7z";
   const std::size_t payload_bytes = MakePayload(source);
+  // Compressing 60 MB takes minutes on a busy machine under Wine.
   const testutil::ProcessResult packed =
-      testutil::RunSevenZipTool(L"a -t7z \"" + archive_path + L"\" *", source);
+      testutil::RunSevenZipTool(L"a -t7z \"" + archive_path + L"\" *", source, L"", 900000);
   if (packed.exit_code != 0) {
     std::fprintf(stderr, "7z.exe a failed:\n%s\n", packed.output.c_str());
     return 1;

@@ -13,9 +13,9 @@ std::wstring SevenZipExePath() {
 }
 
 ProcessResult RunSevenZipTool(const std::wstring& arguments, const std::wstring& folder,
-                              const std::wstring& stdin_file) {
+                              const std::wstring& stdin_file, DWORD timeout_ms) {
   return RunProcess(L"\"" + SevenZipExePath() + L"\" " + arguments + L" -sccUTF-8", folder,
-                    stdin_file);
+                    stdin_file, timeout_ms);
 }
 
 std::vector<std::string> ListedItemPaths(const std::string& listing) {
