@@ -55,10 +55,11 @@ std::size_t MakePayload(const std::wstring& root) {
 int wmain() {
   TempFolder temp;
   const std::wstring source = temp / L"payload\\";
-  const std::wstring archivePath = temp / L"bench.7z";
-  const std::size_t payloadBytes = MakePayload(source);
+  const std::wstring archive_path = temp / L"bench.7z";
+  const std::size_t payload_bytes = MakePayload(source);
+  // Compressing 60 MB takes minutes on a busy machine under Wine.
   const testutil::ProcessResult packed =
-      testutil::RunSevenZipTool(L"a -t7z \"" + archivePath + L"\" *", source);
+      testutil::RunSevenZipTool(L"a -t7z \"" + archive_path + L"\" *", source, L"", 900000);
   if (packed.exit_code != 0) {
     std::fprintf(stderr, "7z.exe a failed:\n%s\n", packed.output.c_str());
     return 1;
@@ -67,51 +68,52 @@ int wmain() {
     std::fprintf(stderr, "cannot load 7z.dll beside the program\n");
     return 1;
   }
-  const std::string archiveBytes = testutil::ReadBytes(archivePath);
+  const std::string archive_bytes = testutil::ReadBytes(archive_path);
   std::printf("payload: %d files, %.1f MB; archive: %.1f MB (7z.exe defaults)\n", kFiles,
-              payloadBytes / 1e6, archiveBytes.size() / 1e6);
+              payload_bytes / 1e6, archive_bytes.size() / 1e6);
 
-  setup::CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
-  const std::wstring ourOutput = temp / L"ours\\";
-  const std::wstring theirOutput = temp / L"theirs\\";
-  const auto extractOurs = [&] {
-    return archive.ExtractItems(ourOutput.c_str(), nullptr, setup::kAllItems) == 0;
+  setup::CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
+  const std::wstring our_output = temp / L"ours\\";
+  const std::wstring their_output = temp / L"theirs\\";
+  const auto extract_ours = [&] {
+    return archive.ExtractItems(our_output.c_str(), nullptr, setup::kAllItems) == 0;
   };
-  const std::wstring theirArguments = L"x -y \"-o" + theirOutput + L"\" \"" + archivePath + L"\"";
-  const auto extractTheirs = [&] {
-    return testutil::RunSevenZipTool(theirArguments, temp.path()).exit_code == 0;
+  const std::wstring their_arguments =
+      L"x -y \"-o" + their_output + L"\" \"" + archive_path + L"\"";
+  const auto extract_theirs = [&] {
+    return testutil::RunSevenZipTool(their_arguments, temp.path()).exit_code == 0;
   };
 
   double ours = 1e9, theirs = 1e9;
   for (int round = 0; round < kRounds; ++round) {
     bool ok = false;
-    ours = std::min(ours, Time(extractOurs, &ok));
+    ours = std::min(ours, Time(extract_ours, &ok));
     if (!ok) {
       std::fprintf(stderr, "ExtractItems failed\n");
       return 1;
     }
-    theirs = std::min(theirs, Time(extractTheirs, &ok));
+    theirs = std::min(theirs, Time(extract_theirs, &ok));
     if (!ok) {
       std::fprintf(stderr, "7z.exe x failed\n");
       return 1;
     }
-    if (testutil::ListTree(ourOutput) != testutil::ListTree(theirOutput)) {
+    if (testutil::ListTree(our_output) != testutil::ListTree(their_output)) {
       std::fprintf(stderr, "the two extractions differ\n");
       return 1;
     }
-    testutil::DeleteTree(ourOutput);
-    testutil::DeleteTree(theirOutput);
+    testutil::DeleteTree(our_output);
+    testutil::DeleteTree(their_output);
   }
 
   // 7z.exe's time includes starting its process; show what that alone costs.
   bool ok = false;
-  const double startOnly =
+  const double start_only =
       Time([&] { return testutil::RunSevenZipTool(L"i", temp.path()).exit_code == 0; }, &ok);
 
   const double ratio = ours / theirs;
   std::printf("CSevenZipArchive::ExtractItems  best of %d: %.3f s\n", kRounds, ours);
   std::printf("7z.exe x                        best of %d: %.3f s (process start alone: %.3f s)\n",
-              kRounds, theirs, startOnly);
+              kRounds, theirs, start_only);
   std::printf("ratio ours / 7z.exe: %.2f (%s the allowed %.2f)\n", ratio,
               ratio <= kAllowedRatio ? "within" : "OVER", kAllowedRatio);
   return 0;

@@ -28,9 +28,9 @@ std::size_t FindSeparatorFrom(const std::wstring& path, std::size_t from) {
 
 // Walks up from `level` until a directory exists or could be created, leaving `level` at
 // that directory. False when a file is in the way or the walk reaches the root.
-bool FindCreatableAncestor(const FsCalls& calls, std::size_t rootLength, std::wstring* level) {
+bool FindCreatableAncestor(const FsCalls& calls, std::size_t root_length, std::wstring* level) {
   for (;;) {
-    if (calls.createDirectory(level->c_str(), nullptr)) return true;
+    if (calls.create_directory(level->c_str(), nullptr)) return true;
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
       PathEntryInfo existing;
       if (LookupPathEntry(level->c_str(), &existing)) {
@@ -42,7 +42,7 @@ bool FindCreatableAncestor(const FsCalls& calls, std::size_t rootLength, std::ws
     }
     const std::size_t separator = FindLastSeparator(*level);
     if (separator == kNpos || separator == 0 || (separator == 1 && IsPathSeparator((*level)[0])) ||
-        rootLength >= separator + 1) {
+        root_length >= separator + 1) {
       return false;
     }
     level->resize(separator);
@@ -53,28 +53,28 @@ bool FindCreatableAncestor(const FsCalls& calls, std::size_t rootLength, std::ws
 
 bool MakeDirChain(const wchar_t* path) {
   const FsCalls& calls = CurrentFsCalls();
-  const DWORD attributes = calls.getFileAttributes(path);
+  const DWORD attributes = calls.get_file_attributes(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return true;
   }
   if (IsDriveRoot(path)) return false;
 
-  const std::size_t rootLength = RootPrefixLength(path);
+  const std::size_t root_length = RootPrefixLength(path);
   std::wstring target(path);
-  const std::size_t lastSeparator = FindLastSeparator(target);
-  if (lastSeparator != kNpos && lastSeparator + 1 == target.size()) {
+  const std::size_t last_separator = FindLastSeparator(target);
+  if (last_separator != kNpos && last_separator + 1 == target.size()) {
     if (target.size() == 1) return true;
     target.pop_back();
   }
 
   std::wstring level = target;
-  if (!FindCreatableAncestor(calls, rootLength, &level)) return false;
+  if (!FindCreatableAncestor(calls, root_length, &level)) return false;
 
   // Create every level below the one that now exists, top down.
   while (level.size() < target.size()) {
     const std::size_t next = FindSeparatorFrom(target, level.size() + 1);
     level.assign(target, 0, next == kNpos ? target.size() : next);
-    if (!calls.createDirectory(level.c_str(), nullptr)) return false;
+    if (!calls.create_directory(level.c_str(), nullptr)) return false;
   }
   return true;
 }

@@ -15,16 +15,16 @@ Fn LookupKernel32(const char* name) {
 
 FsCalls LoadPlatformFsCalls() {
   FsCalls calls;
-  calls.findFirstFile = ::FindFirstFileW;
-  calls.findClose = ::FindClose;
-  calls.getFileAttributes = ::GetFileAttributesW;
-  calls.createDirectory = ::CreateDirectoryW;
-  calls.setFileAttributes = ::SetFileAttributesW;
-  calls.deleteFile = ::DeleteFileW;
+  calls.find_first_file = ::FindFirstFileW;
+  calls.find_close = ::FindClose;
+  calls.get_file_attributes = ::GetFileAttributesW;
+  calls.create_directory = ::CreateDirectoryW;
+  calls.set_file_attributes = ::SetFileAttributesW;
+  calls.delete_file = ::DeleteFileW;
   // Stream enumeration is missing from older kernels; callers treat null as "not
   // implemented".
-  calls.findFirstStream = LookupKernel32<FindFirstStreamFn>("FindFirstStreamW");
-  calls.findNextStream = LookupKernel32<FindNextStreamFn>("FindNextStreamW");
+  calls.find_first_stream = LookupKernel32<FindFirstStreamFn>("FindFirstStreamW");
+  calls.find_next_stream = LookupKernel32<FindNextStreamFn>("FindNextStreamW");
   return calls;
 }
 

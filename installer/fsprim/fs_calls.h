@@ -12,14 +12,14 @@ using FindFirstStreamFn = HANDLE(WINAPI*)(LPCWSTR, STREAM_INFO_LEVELS, LPVOID, D
 using FindNextStreamFn = BOOL(WINAPI*)(HANDLE, LPVOID);
 
 struct FsCalls {
-  HANDLE(WINAPI* findFirstFile)(LPCWSTR, LPWIN32_FIND_DATAW);
-  BOOL(WINAPI* findClose)(HANDLE);  // closes file and stream searches alike
-  DWORD(WINAPI* getFileAttributes)(LPCWSTR);
-  BOOL(WINAPI* createDirectory)(LPCWSTR, LPSECURITY_ATTRIBUTES);
-  BOOL(WINAPI* setFileAttributes)(LPCWSTR, DWORD);
-  BOOL(WINAPI* deleteFile)(LPCWSTR);
-  FindFirstStreamFn findFirstStream;  // null where kernel32 lacks it
-  FindNextStreamFn findNextStream;    // null where kernel32 lacks it
+  HANDLE(WINAPI* find_first_file)(LPCWSTR, LPWIN32_FIND_DATAW);
+  BOOL(WINAPI* find_close)(HANDLE);  // closes file and stream searches alike
+  DWORD(WINAPI* get_file_attributes)(LPCWSTR);
+  BOOL(WINAPI* create_directory)(LPCWSTR, LPSECURITY_ATTRIBUTES);
+  BOOL(WINAPI* set_file_attributes)(LPCWSTR, DWORD);
+  BOOL(WINAPI* delete_file)(LPCWSTR);
+  FindFirstStreamFn find_first_stream;  // null where kernel32 lacks it
+  FindNextStreamFn find_next_stream;    // null where kernel32 lacks it
 };
 
 // The real calls. The two stream entry points are looked up in kernel32 once, during

@@ -27,7 +27,7 @@ class TableSearch {
   void Reset(HANDLE handle) {
     if (valid()) {
       const DWORD error = ::GetLastError();
-      calls_.findClose(handle_);
+      calls_.find_close(handle_);
       ::SetLastError(error);
     }
     handle_ = handle;
@@ -49,15 +49,15 @@ class StreamEnumeration {
   Step Next(WIN32_FIND_STREAM_DATA* data) {
     if (!started_) {
       started_ = true;
-      if (calls_.findFirstStream == nullptr) return NotImplemented();
+      if (calls_.find_first_stream == nullptr) return NotImplemented();
       ::SetLastError(ERROR_SUCCESS);
-      search_.Reset(calls_.findFirstStream(path_, FindStreamInfoStandard, data, 0));
+      search_.Reset(calls_.find_first_stream(path_, FindStreamInfoStandard, data, 0));
       if (search_.valid()) return Step::kStream;
       // A file without any stream reports "end" on the very first call.
       return ::GetLastError() == ERROR_HANDLE_EOF ? Step::kEnd : Step::kError;
     }
-    if (calls_.findNextStream == nullptr) return NotImplemented();
-    if (calls_.findNextStream(search_.get(), data)) return Step::kStream;
+    if (calls_.find_next_stream == nullptr) return NotImplemented();
+    if (calls_.find_next_stream(search_.get(), data)) return Step::kStream;
     const Step step = ::GetLastError() == ERROR_HANDLE_EOF ? Step::kEnd : Step::kError;
     search_.Reset(INVALID_HANDLE_VALUE);
     return step;
@@ -93,11 +93,11 @@ bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {
 
 void FillFromFindData(const WIN32_FIND_DATAW& data, PathEntryInfo* info) {
   info->size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-  info->creationTime = data.ftCreationTime;
-  info->lastAccessTime = data.ftLastAccessTime;
-  info->lastWriteTime = data.ftLastWriteTime;
+  info->creation_time = data.ftCreationTime;
+  info->last_access_time = data.ftLastAccessTime;
+  info->last_write_time = data.ftLastWriteTime;
   info->attributes = data.dwFileAttributes;
-  info->isAltStream = false;
+  info->is_alt_stream = false;
   info->name = data.cFileName;
 }
 
@@ -143,7 +143,7 @@ bool LookupStream(std::wstring_view path, std::size_t colon, PathEntryInfo* info
     if (name.size() > kDataSuffix.size() + 1) name.remove_suffix(kDataSuffix.size());
     info->name.append(name);
     info->size = static_cast<std::uint64_t>(data.StreamSize.QuadPart);
-    info->isAltStream = true;
+    info->is_alt_stream = true;
     return true;
   }
 }
@@ -154,7 +154,7 @@ bool LookupShareRoot(const FsCalls& calls, const wchar_t* path, std::wstring_vie
   WIN32_FIND_DATAW data;
   bool listed;
   {
-    const TableSearch search(calls, calls.findFirstFile(pattern.c_str(), &data));
+    const TableSearch search(calls, calls.find_first_file(pattern.c_str(), &data));
     listed = search.valid();
   }
   if (listed && std::wcscmp(data.cFileName, L".") == 0) {
@@ -162,7 +162,7 @@ bool LookupShareRoot(const FsCalls& calls, const wchar_t* path, std::wstring_vie
     info->name.assign(share);
     return true;
   }
-  const DWORD attributes = calls.getFileAttributes(path);
+  const DWORD attributes = calls.get_file_attributes(path);
   if (!listed && !IsDirectoryAttributes(attributes)) return false;
   info->Clear();
   info->attributes =
@@ -175,14 +175,14 @@ bool LookupShareRoot(const FsCalls& calls, const wchar_t* path, std::wstring_vie
 bool LookupRoot(const FsCalls& calls, const wchar_t* path, PathEntryInfo* info) {
   const std::wstring_view view(path);
   if (view.size() == 1 && IsPathSeparator(view[0])) {
-    const DWORD attributes = calls.getFileAttributes(path);
+    const DWORD attributes = calls.get_file_attributes(path);
     if (!IsDirectoryAttributes(attributes)) return false;
     info->Clear();
     info->attributes = attributes;
     return true;
   }
   if (IsDriveRoot(view)) {
-    const DWORD attributes = calls.getFileAttributes(path);
+    const DWORD attributes = calls.get_file_attributes(path);
     if (!IsDirectoryAttributes(attributes)) return false;
     info->Clear();
     info->attributes = attributes;
@@ -211,11 +211,11 @@ bool IsRootCandidateError(DWORD error) {
 
 void PathEntryInfo::Clear() {
   size = 0;
-  creationTime = {};
-  lastAccessTime = {};
-  lastWriteTime = {};
+  creation_time = {};
+  last_access_time = {};
+  last_write_time = {};
   attributes = 0;
-  isAltStream = false;
+  is_alt_stream = false;
   name.clear();
 }
 
@@ -226,7 +226,7 @@ bool LookupPathEntry(const wchar_t* path, PathEntryInfo* info) {
   const FsCalls& calls = CurrentFsCalls();
   WIN32_FIND_DATAW data;
   {
-    const TableSearch search(calls, calls.findFirstFile(path, &data));
+    const TableSearch search(calls, calls.find_first_file(path, &data));
     if (search.valid()) {
       FillFromFindData(data, info);
       return true;

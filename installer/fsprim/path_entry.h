@@ -11,12 +11,12 @@ namespace setup {
 
 struct PathEntryInfo {
   std::uint64_t size = 0;
-  FILETIME creationTime = {};
-  FILETIME lastAccessTime = {};
-  FILETIME lastWriteTime = {};
+  FILETIME creation_time = {};
+  FILETIME last_access_time = {};
+  FILETIME last_write_time = {};
   DWORD attributes = 0;
-  bool isAltStream = false;  // the record describes a named data stream of a file
-  std::wstring name;         // final component as the file system spells it
+  bool is_alt_stream = false;  // the record describes a named data stream of a file
+  std::wstring name;           // final component as the file system spells it
 
   void Clear();
   bool IsDirectory() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }

@@ -33,11 +33,11 @@ bool HasLongUncPrefix(std::wstring_view path) {
 // Length of "server\share\" starting at `start`, or 0 when either name is empty or the
 // separator after the share is missing.
 std::size_t ServerShareLength(std::wstring_view path, std::size_t start) {
-  const std::size_t serverEnd = FindSeparator(path, start);
-  if (serverEnd == kNpos || serverEnd == start) return 0;
-  const std::size_t shareEnd = FindSeparator(path, serverEnd + 1);
-  if (shareEnd == kNpos || shareEnd == serverEnd + 1) return 0;
-  return shareEnd + 1 - start;
+  const std::size_t server_end = FindSeparator(path, start);
+  if (server_end == kNpos || server_end == start) return 0;
+  const std::size_t share_end = FindSeparator(path, server_end + 1);
+  if (share_end == kNpos || share_end == server_end + 1) return 0;
+  return share_end + 1 - start;
 }
 
 }  // namespace
@@ -71,21 +71,21 @@ bool IsBareDrive(std::wstring_view path) {
 }
 
 bool ParseShareRoot(std::wstring_view path, std::wstring_view* share) {
-  std::size_t serverStart;
+  std::size_t server_start;
   if (HasLongUncPrefix(path)) {
-    serverStart = 8;
+    server_start = 8;
   } else if (path.size() > 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1]) &&
              path[2] != L'.' && path[2] != L'?') {
-    serverStart = 2;
+    server_start = 2;
   } else {
     return false;
   }
-  const std::size_t serverEnd = FindSeparator(path, serverStart);
-  if (serverEnd == kNpos || serverEnd == serverStart || serverEnd + 1 == path.size()) {
+  const std::size_t server_end = FindSeparator(path, server_start);
+  if (server_end == kNpos || server_end == server_start || server_end + 1 == path.size()) {
     return false;
   }
-  if (FindSeparator(path, serverEnd + 1) != kNpos) return false;
-  *share = path.substr(serverEnd + 1);
+  if (FindSeparator(path, server_end + 1) != kNpos) return false;
+  *share = path.substr(server_end + 1);
   return true;
 }
 
@@ -95,8 +95,8 @@ std::size_t RootPrefixLength(std::wstring_view path) {
     return 4;
   }
   if (HasLongUncPrefix(path)) {
-    const std::size_t serverShare = ServerShareLength(path, 8);
-    return serverShare == 0 ? 0 : 8 + serverShare;
+    const std::size_t server_share = ServerShareLength(path, 8);
+    return server_share == 0 ? 0 : 8 + server_share;
   }
   if (LongPathPrefixLength(path) != 0) {
     const std::size_t next = FindSeparator(path, 4);
@@ -104,8 +104,8 @@ std::size_t RootPrefixLength(std::wstring_view path) {
   }
   if (path.size() >= 3 && HasDriveDesignator(path) && IsPathSeparator(path[2])) return 3;
   if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
-    const std::size_t serverShare = ServerShareLength(path, 2);
-    return serverShare == 0 ? 0 : 2 + serverShare;
+    const std::size_t server_share = ServerShareLength(path, 2);
+    return server_share == 0 ? 0 : 2 + server_share;
   }
   if (!path.empty() && IsPathSeparator(path[0])) return 1;
   return 0;

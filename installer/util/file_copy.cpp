@@ -49,7 +49,7 @@ win::ScopedHandle OpenDestination(const wchar_t* destination) {
 }
 
 bool TryCopyMapped(const wchar_t* source, const wchar_t* destination) {
-  win::ScopedMappedView sourceView;
+  win::ScopedMappedView source_view;
   LARGE_INTEGER size;
   {
     win::ScopedHandle file = OpenForRead(source, PathLength(source));
@@ -60,11 +60,11 @@ bool TryCopyMapped(const wchar_t* source, const wchar_t* destination) {
                                                    static_cast<DWORD>(size.HighPart), size.LowPart,
                                                    nullptr));
     if (!mapping) return false;
-    sourceView.reset(::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
-    if (!sourceView) return false;
+    source_view.reset(::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+    if (!source_view) return false;
   }
 
-  win::ScopedMappedView destinationView;
+  win::ScopedMappedView destination_view;
   {
     win::ScopedHandle file = OpenDestination(destination);
     if (!file) return false;
@@ -73,11 +73,11 @@ bool TryCopyMapped(const wchar_t* source, const wchar_t* destination) {
                                                    static_cast<DWORD>(size.HighPart), size.LowPart,
                                                    nullptr));
     if (!mapping) return false;
-    destinationView.reset(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
-    if (!destinationView) return false;
+    destination_view.reset(::MapViewOfFile(mapping.get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (!destination_view) return false;
   }
 
-  std::memcpy(destinationView.get(), sourceView.get(), static_cast<size_t>(size.QuadPart));
+  std::memcpy(destination_view.get(), source_view.get(), static_cast<size_t>(size.QuadPart));
   return true;
 }
 

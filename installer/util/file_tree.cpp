@@ -18,6 +18,11 @@ bool IsFolder(const WIN32_FIND_DATAW& entry) {
   return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Junctions and symbolic links: what they point to belongs to another tree.
+bool IsLink(DWORD attributes) {
+  return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool FolderExists(const PathBuffer& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -81,8 +86,17 @@ bool ListInto(PathBuffer folder, ListedFiles* out, ListObserver observer) {
   return complete;
 }
 
+// Whether a deletion walk clears the read-only attribute before it deletes.
+enum class ReadOnly { kLeave, kClear };
+
+void ClearReadOnly(const wchar_t* path, DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    ::SetFileAttributesW(path, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  }
+}
+
 // False when `folder` (ending in a separator) could not be listed.
-bool DeleteContents(const PathBuffer& folder, DeleteObserver observer) {
+bool DeleteContents(const PathBuffer& folder, DeleteObserver observer, ReadOnly read_only) {
   WIN32_FIND_DATAW entry;
   win::ScopedFindHandle search = FindFirst(folder, &entry);
   if (!search) {
@@ -93,12 +107,12 @@ bool DeleteContents(const PathBuffer& folder, DeleteObserver observer) {
     if (IsFolder(entry) && IsDotEntry(entry.cFileName)) continue;
     PathBuffer path = folder;
     if (!path.Append(entry.cFileName)) continue;
+    if (read_only == ReadOnly::kClear) ClearReadOnly(path.c_str(), entry.dwFileAttributes);
     if (IsFolder(entry)) {
       // A link to a folder elsewhere is removed as a link; what it points to stays.
       PathBuffer inner = path;
-      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
-          inner.EnsureTrailingSeparator()) {
-        DeleteContents(inner, observer);
+      if (!IsLink(entry.dwFileAttributes) && inner.EnsureTrailingSeparator()) {
+        DeleteContents(inner, observer, read_only);
       }
       if (observer) observer(kRemovingSubfolder, path.c_str());
       ::RemoveDirectoryW(path.c_str());
@@ -111,36 +125,47 @@ bool DeleteContents(const PathBuffer& folder, DeleteObserver observer) {
   return true;
 }
 
-enum class WalkResult { kDone, kCopyFailed, kUnlisted };
+struct CopyWalk {
+  bool listed_all = false;   // every folder of the source was listed to its end
+  bool copy_failed = false;  // some listed file could not be copied
+};
 
-// Copies the listed files one by one. With `stopAtFailure` the first file that cannot be
-// copied ends the walk.
-WalkResult CopyListedFiles(const wchar_t* source, const wchar_t* destination, CopyObserver observer,
-                           bool stopAtFailure) {
-  PathBuffer sourceRoot;
-  PathBuffer destinationRoot;
+// Copies the listed files one by one, whatever part of the tree could be listed. With
+// `stop_at_failure` the first file that cannot be copied ends the walk.
+CopyWalk CopyListedFiles(const wchar_t* source, const wchar_t* destination, CopyObserver observer,
+                         bool stop_at_failure) {
+  CopyWalk walk;
+  PathBuffer source_root;
+  PathBuffer destination_root;
   ListedFiles files;
   // Both roots end in a separator, so "<destination>" + relative part stays inside
   // the destination folder whichever form the caller passed.
-  if (!sourceRoot.Assign(source) || !sourceRoot.EnsureTrailingSeparator() ||
-      !destinationRoot.Assign(destination) || !destinationRoot.EnsureTrailingSeparator() ||
-      !ListInto(sourceRoot, &files, nullptr)) {
-    if (observer) observer(kCopySourceUnlisted, source, destination);
-    return WalkResult::kUnlisted;
+  if (!source_root.Assign(source) || !source_root.EnsureTrailingSeparator() ||
+      !destination_root.Assign(destination) || !destination_root.EnsureTrailingSeparator()) {
+    return walk;
   }
-  WalkResult result = WalkResult::kDone;
+  walk.listed_all = ListInto(source_root, &files, nullptr);
   for (const ListedFile& file : files) {
     wchar_t relative[kMaxPathChars];
-    PathBuffer target = destinationRoot;
-    if (!RelativePart(file.path, sourceRoot.c_str(), relative) || !target.Append(relative) ||
+    PathBuffer target = destination_root;
+    if (!RelativePart(file.path, source_root.c_str(), relative) || !target.Append(relative) ||
         !CopyFileMapped(file.path, target.c_str())) {
-      result = WalkResult::kCopyFailed;
-      if (stopAtFailure) break;
+      walk.copy_failed = true;
+      if (stop_at_failure) break;
       continue;
     }
     if (observer) observer(kFileCopied, file.path, target.c_str());
   }
-  return result;
+  return walk;
+}
+
+// The answer of a tree copy: a source that was not listed whole fails it, even though
+// every file that was listed has been copied.
+int CopyAnswer(const CopyWalk& walk, const wchar_t* source, const wchar_t* destination,
+               CopyObserver observer) {
+  if (walk.listed_all) return 1;
+  if (observer) observer(kCopySourceUnlisted, source, destination);
+  return 0;
 }
 
 }  // namespace
@@ -159,25 +184,34 @@ int DeleteFolderContents(const wchar_t* folder, int length, DeleteObserver obser
   if (!copy.Assign(folder, length)) return 0;
   if (copy.length() < static_cast<size_t>(kMaxPathChars - 1)) copy.EnsureTrailingSeparator();
   if (!FolderExists(copy)) return 0;
-  return DeleteContents(copy, observer) ? 1 : 0;
+  return DeleteContents(copy, observer, ReadOnly::kLeave) ? 1 : 0;
+}
+
+void RemoveFolderTree(const wchar_t* folder) {
+  PathBuffer root;
+  if (!root.Assign(folder)) return;
+  const DWORD attributes = ::GetFileAttributesW(root.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+  // A root that is itself a link goes as a link.
+  PathBuffer inner = root;
+  if (!IsLink(attributes) && inner.EnsureTrailingSeparator()) {
+    DeleteContents(inner, nullptr, ReadOnly::kClear);
+  }
+  ClearReadOnly(root.c_str(), attributes);
+  ::RemoveDirectoryW(root.c_str());
 }
 
 int CopyTreeEach(const wchar_t* source, const wchar_t* destination, CopyObserver observer) {
   if (source == nullptr || destination == nullptr) return 0;
-  return CopyListedFiles(source, destination, observer, false) == WalkResult::kUnlisted ? 0 : 1;
+  return CopyAnswer(CopyListedFiles(source, destination, observer, false), source, destination,
+                    observer);
 }
 
 int CopyTree(const wchar_t* source, const wchar_t* destination, CopyObserver observer) {
   if (source == nullptr || destination == nullptr) return 0;
-  switch (CopyListedFiles(source, destination, observer, true)) {
-    case WalkResult::kDone:
-      return 1;
-    case WalkResult::kCopyFailed:
-      return CopyTreeEach(source, destination, observer);
-    case WalkResult::kUnlisted:
-      break;
-  }
-  return 0;
+  const CopyWalk walk = CopyListedFiles(source, destination, observer, true);
+  if (walk.copy_failed) return CopyTreeEach(source, destination, observer);
+  return CopyAnswer(walk, source, destination, observer);
 }
 
 }  // namespace setup

@@ -25,7 +25,7 @@ enum DeleteEvent { kRemovingSubfolder = 0, kDeletingFile = 1, kDeleteListFailed 
 enum CopyEvent { kFileCopied = 0, kCopySourceUnlisted = 1 };
 
 // Optional plain functions; the installer's flows only pump messages in them.
-using ListObserver = void (*)(int kind, const wchar_t* path, const WIN32_FIND_DATAW* findData);
+using ListObserver = void (*)(int kind, const wchar_t* path, const WIN32_FIND_DATAW* find_data);
 using DeleteObserver = void (*)(int kind, const wchar_t* path);
 using CopyObserver = void (*)(int kind, const wchar_t* source, const wchar_t* destination);
 
@@ -36,11 +36,19 @@ using CopyObserver = void (*)(int kind, const wchar_t* source, const wchar_t* de
 int ListFilesRecursive(const wchar_t* folder, ListedFiles* out, ListObserver observer);
 
 // Deletes everything inside `folder` but the folder itself; single failures are ignored
-// (a read-only file stays). 1 when the folder could be listed.
+// (a read-only file stays). 1 when the folder could be listed. A link to a folder is
+// removed as a link: what it points to is left alone.
 int DeleteFolderContents(const wchar_t* folder, int length, DeleteObserver observer);
 
-// Copies every file of `source` to the same relative place under `destination`.
-// 1 when the source could be listed.
+// Deletes everything below `folder`, read-only files included, and the folder itself.
+// Like DeleteFolderContents it never leaves the tree through a link (junction or
+// symbolic link); a `folder` that is itself a link is removed as a link.
+void RemoveFolderTree(const wchar_t* folder);
+
+// Copies every listed file of `source` to the same relative place under `destination`.
+// 1 when the whole source could be listed; when part of it could not, the files that
+// were listed are still copied, the observer hears kCopySourceUnlisted and the answer
+// is 0.
 int CopyTreeEach(const wchar_t* source, const wchar_t* destination, CopyObserver observer);
 
 // Like CopyTreeEach, but a failed copy abandons the walk and reruns CopyTreeEach over

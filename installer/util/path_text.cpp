@@ -36,9 +36,9 @@ int FolderPart(const wchar_t* path, wchar_t* out) {
   // The last component by position, so a name that also occurs earlier in the path
   // ("...\data\a") does not cut the path short.
   const wchar_t* name = ::PathFindFileNameW(copy.c_str());
-  const size_t folderLength = static_cast<size_t>(name - copy.c_str());
-  std::wmemcpy(out, copy.c_str(), folderLength);
-  out[folderLength] = L'\0';
+  const size_t folder_length = static_cast<size_t>(name - copy.c_str());
+  std::wmemcpy(out, copy.c_str(), folder_length);
+  out[folder_length] = L'\0';
   return 1;
 }
 
@@ -50,17 +50,17 @@ int FileNamePart(const wchar_t* path, wchar_t* out, int capacity) {
   ::PathRemoveBackslashW(copy.data());
   copy.SyncLength();
   const wchar_t* name = ::PathFindFileNameW(copy.c_str());
-  const size_t nameLength = copy.length() - static_cast<size_t>(name - copy.c_str());
-  if (nameLength >= static_cast<size_t>(capacity)) return 0;
-  std::wmemcpy(out, name, nameLength + 1);
+  const size_t name_length = copy.length() - static_cast<size_t>(name - copy.c_str());
+  if (name_length >= static_cast<size_t>(capacity)) return 0;
+  std::wmemcpy(out, name, name_length + 1);
   return name != copy.c_str() ? 1 : 0;
 }
 
-int RelativePart(const wchar_t* fullPath, const wchar_t* root, wchar_t* out) {
+int RelativePart(const wchar_t* full_path, const wchar_t* root, wchar_t* out) {
   if (out == nullptr) return 0;
   out[0] = L'\0';
   PathBuffer copy;
-  if (root == nullptr || !copy.Assign(fullPath)) return 0;
+  if (root == nullptr || !copy.Assign(full_path)) return 0;
   const wchar_t* found = std::wcsstr(copy.c_str(), root);
   if (found == nullptr) return 0;
   // The copy holds at most kMaxPathChars - 1 characters, so the rest always fits.

@@ -19,9 +19,9 @@ int FolderPart(const wchar_t* path, wchar_t* out);
 // folder part stood in front of it.
 int FileNamePart(const wchar_t* path, wchar_t* out, int capacity);
 
-// out = what follows the first occurrence of `root` in `fullPath` (at most 259
+// out = what follows the first occurrence of `root` in `full_path` (at most 259
 // characters); 0 when `root` does not occur.
-int RelativePart(const wchar_t* fullPath, const wchar_t* root, wchar_t* out);
+int RelativePart(const wchar_t* full_path, const wchar_t* root, wchar_t* out);
 
 // The path in the system's ANSI code page, into kMaxPathChars bytes. 1 on success.
 int WideToAnsiPath(const wchar_t* path, char* out);

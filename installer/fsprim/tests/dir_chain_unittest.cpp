@@ -22,7 +22,7 @@ bool IsDirectory(const std::wstring& path) {
 // "made X" / "failed X" for each CreateDirectoryW call, in order.
 std::vector<std::wstring> Journal(const ScriptedFs& fs) {
   std::vector<std::wstring> journal;
-  for (const ScriptedFs::CreateCall& call : fs.createCalls()) {
+  for (const ScriptedFs::CreateCall& call : fs.create_calls()) {
     journal.push_back((call.succeeded ? L"made " : L"failed ") + call.path);
   }
   return journal;
@@ -70,7 +70,7 @@ TEST(MakeDirChainTest, CreatesMissingLevelsTopDown) {
   fs.AddRoot(L"C:\\", /*listable=*/false);
   fs.AddDirectory(L"C:\\x");
   EXPECT_TRUE(MakeDirChain(L"C:\\x"));
-  EXPECT_TRUE(fs.createCalls().empty());
+  EXPECT_TRUE(fs.create_calls().empty());
 
   ASSERT_TRUE(MakeDirChain(L"C:\\a\\b\\"));
   const std::vector<std::wstring> expected = {L"failed C:\\a\\b", L"made C:\\a", L"made C:\\a\\b"};
@@ -80,7 +80,7 @@ TEST(MakeDirChainTest, CreatesMissingLevelsTopDown) {
 TEST(MakeDirChainTest, NeverTriesToCreateARoot) {
   struct Case {
     const wchar_t* path;
-    bool shareExists;
+    bool share_exists;
     bool result;
     std::vector<std::wstring> journal;
   };
@@ -101,7 +101,7 @@ TEST(MakeDirChainTest, NeverTriesToCreateARoot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "path " << c.path);
     ScriptedFs fs;
-    if (c.shareExists) fs.AddRoot(L"\\\\server\\share", /*listable=*/true);
+    if (c.share_exists) fs.AddRoot(L"\\\\server\\share", /*listable=*/true);
     EXPECT_EQ(c.result, MakeDirChain(c.path));
     EXPECT_EQ(c.journal, Journal(fs));
   }

@@ -56,9 +56,9 @@ BOOL WINAPI JournalDeleteRefused(LPCWSTR path) {
 
 TEST(ForceDeleteFileTest, NeverClearsReadOnlyOfADirectory) {
   FsCalls calls = PlatformFsCalls();
-  calls.getFileAttributes = &ReadOnlyDirectoryAttributes;
-  calls.setFileAttributes = &JournalSetAttributes;
-  calls.deleteFile = &JournalDeleteRefused;
+  calls.get_file_attributes = &ReadOnlyDirectoryAttributes;
+  calls.set_file_attributes = &JournalSetAttributes;
+  calls.delete_file = &JournalDeleteRefused;
   const ScopedFsCallsForTesting scope(calls);
   g_journal.clear();
 

@@ -35,16 +35,16 @@ TEST(LookupPathEntryTest, FileAndFolderRecords) {
   ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
 
   PathEntryInfo info;
-  info.isAltStream = true;  // must be cleared by a plain hit
+  info.is_alt_stream = true;  // must be cleared by a plain hit
   ASSERT_TRUE(LookupPathEntry(file.c_str(), &info));
   EXPECT_EQ(1234u, info.size);
   EXPECT_EQ(L"Report.TXT", info.name);
   EXPECT_TRUE(info.attributes & FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(info.IsDirectory());
-  EXPECT_FALSE(info.isAltStream);
-  EXPECT_TRUE(IsSet(info.creationTime));
-  EXPECT_TRUE(IsSet(info.lastAccessTime));
-  EXPECT_TRUE(IsSet(info.lastWriteTime));
+  EXPECT_FALSE(info.is_alt_stream);
+  EXPECT_TRUE(IsSet(info.creation_time));
+  EXPECT_TRUE(IsSet(info.last_access_time));
+  EXPECT_TRUE(IsSet(info.last_write_time));
 
   // A folder given with forward slashes, named as the file system spells it.
   const std::wstring folder = temp.path() + L"Sub Dir";
@@ -77,8 +77,8 @@ TEST(LookupPathEntryTest, DriveRootIsADirectoryNamedAfterTheDrive) {
 
 TEST(LookupPathEntryTest, RealStreamEnumeration) {
   // Both entry points exist on every supported system (Wine's report no streams at all).
-  ASSERT_NE(nullptr, PlatformFsCalls().findFirstStream);
-  ASSERT_NE(nullptr, PlatformFsCalls().findNextStream);
+  ASSERT_NE(nullptr, PlatformFsCalls().find_first_stream);
+  ASSERT_NE(nullptr, PlatformFsCalls().find_next_stream);
   TempFolder temp;
   const std::wstring file = temp / L"a.txt";
   ASSERT_TRUE(testutil::WriteBytes(file, std::string(5, 'x')));
@@ -141,7 +141,7 @@ TEST(LookupPathEntryTest, ShareRoots) {
     ExpectLookup(c, &info);
     if (c.found) {
       EXPECT_TRUE(info.IsDirectory());
-      EXPECT_FALSE(info.isAltStream);
+      EXPECT_FALSE(info.is_alt_stream);
     }
   }
 
@@ -149,10 +149,10 @@ TEST(LookupPathEntryTest, ShareRoots) {
   PathEntryInfo info;
   ASSERT_TRUE(LookupPathEntry(L"\\\\server\\share", &info));
   EXPECT_TRUE(info.attributes & FILE_ATTRIBUTE_READONLY);
-  EXPECT_TRUE(IsSet(info.lastWriteTime));
+  EXPECT_TRUE(IsSet(info.last_write_time));
   ASSERT_TRUE(LookupPathEntry(L"\\\\server\\hidden", &info));
   EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY), info.attributes);
-  EXPECT_FALSE(IsSet(info.lastWriteTime));
+  EXPECT_FALSE(IsSet(info.last_write_time));
 }
 
 TEST(LookupPathEntryTest, NamedStreams) {
@@ -191,10 +191,10 @@ TEST(LookupPathEntryTest, NamedStreams) {
   for (const StreamCase& c : cases) {
     PathEntryInfo info;
     ExpectLookup(c.lookup, &info);
-    EXPECT_EQ(0, fs.openSearches()) << c.lookup.path;
+    EXPECT_EQ(0, fs.open_searches()) << c.lookup.path;
     if (c.lookup.found) {
       EXPECT_EQ(c.size, info.size) << c.lookup.path;
-      EXPECT_TRUE(info.isAltStream) << c.lookup.path;
+      EXPECT_TRUE(info.is_alt_stream) << c.lookup.path;
       // A stream is never a directory, even a stream of a folder.
       EXPECT_FALSE(info.IsDirectory()) << c.lookup.path;
     }
@@ -202,7 +202,7 @@ TEST(LookupPathEntryTest, NamedStreams) {
 }
 
 TEST(LookupPathEntryTest, StreamsWithoutPlatformSupport) {
-  ScriptedFs fs(/*withStreamEnumeration=*/false);
+  ScriptedFs fs(/*with_stream_enumeration=*/false);
   fs.AddDirectory(L"C:\\d");
   fs.AddFile(L"C:\\d\\a.txt", 10);
   for (const wchar_t* path : {L"C:\\d\\a.txt:s", L"C:\\d\\a.txt::$DATA"}) {

@@ -75,9 +75,9 @@ TEST(PathRootsTest, DriveAndShareRoots) {
   };
   for (const Case& c : cases) {
     std::wstring_view share;
-    const bool isShare = ParseShareRoot(c.path, &share);
-    EXPECT_EQ(c.share != nullptr, isShare) << c.path;
-    if (isShare && c.share != nullptr) {
+    const bool is_share = ParseShareRoot(c.path, &share);
+    EXPECT_EQ(c.share != nullptr, is_share) << c.path;
+    if (is_share && c.share != nullptr) {
       EXPECT_EQ(std::wstring_view(c.share), share) << c.path;
     }
   }

@@ -20,26 +20,26 @@ std::wstring LastComponent(const std::wstring& key) {
 
 }  // namespace
 
-ScriptedFs::ScriptedFs(bool withStreamEnumeration)
-    : calls_(MakeCalls(withStreamEnumeration)), scope_(calls_) {
+ScriptedFs::ScriptedFs(bool with_stream_enumeration)
+    : calls_(MakeCalls(with_stream_enumeration)), scope_(calls_) {
   g_active = this;
 }
 
 ScriptedFs::~ScriptedFs() {
-  EXPECT_EQ(0, openSearches()) << "a search was left open";
+  EXPECT_EQ(0, open_searches()) << "a search was left open";
   g_active = nullptr;
 }
 
-FsCalls ScriptedFs::MakeCalls(bool withStreamEnumeration) {
+FsCalls ScriptedFs::MakeCalls(bool with_stream_enumeration) {
   FsCalls calls;
-  calls.findFirstFile = &ScriptedFs::SearchFirstFile;
-  calls.findClose = &ScriptedFs::CloseSearch;
-  calls.getFileAttributes = &ScriptedFs::ReadAttributes;
-  calls.createDirectory = &ScriptedFs::MakeDirectory;
-  calls.setFileAttributes = &ScriptedFs::UnexpectedSetFileAttributes;
-  calls.deleteFile = &ScriptedFs::UnexpectedDeleteFile;
-  calls.findFirstStream = withStreamEnumeration ? &ScriptedFs::FirstStream : nullptr;
-  calls.findNextStream = withStreamEnumeration ? &ScriptedFs::NextStream : nullptr;
+  calls.find_first_file = &ScriptedFs::SearchFirstFile;
+  calls.find_close = &ScriptedFs::CloseSearch;
+  calls.get_file_attributes = &ScriptedFs::ReadAttributes;
+  calls.create_directory = &ScriptedFs::MakeDirectory;
+  calls.set_file_attributes = &ScriptedFs::UnexpectedSetFileAttributes;
+  calls.delete_file = &ScriptedFs::UnexpectedDeleteFile;
+  calls.find_first_stream = with_stream_enumeration ? &ScriptedFs::FirstStream : nullptr;
+  calls.find_next_stream = with_stream_enumeration ? &ScriptedFs::NextStream : nullptr;
   return calls;
 }
 
@@ -65,11 +65,11 @@ void ScriptedFs::AddStream(const std::wstring& path, const std::wstring& name, s
 }
 
 void ScriptedFs::FailStreams(const std::wstring& path, DWORD error) {
-  entries_.at(Key(path)).streamError = error;
+  entries_.at(Key(path)).stream_error = error;
 }
 
 void ScriptedFs::FailSearch(const std::wstring& path, DWORD error) {
-  searchErrors_[path] = error;
+  search_errors_[path] = error;
 }
 
 ScriptedFs& ScriptedFs::Active() {
@@ -91,7 +91,7 @@ ScriptedFs::Entry* ScriptedFs::Find(const std::wstring& path) {
 }
 
 HANDLE ScriptedFs::OpenSearch(const std::wstring& path) {
-  const HANDLE handle = reinterpret_cast<HANDLE>(nextHandle_++);
+  const HANDLE handle = reinterpret_cast<HANDLE>(next_handle_++);
   searches_[handle] = Search{path, 0};
   return handle;
 }
@@ -99,8 +99,8 @@ HANDLE ScriptedFs::OpenSearch(const std::wstring& path) {
 HANDLE WINAPI ScriptedFs::SearchFirstFile(LPCWSTR path, LPWIN32_FIND_DATAW data) {
   ScriptedFs& fs = Active();
   const std::wstring text(path);
-  const auto forced = fs.searchErrors_.find(text);
-  if (forced != fs.searchErrors_.end()) {
+  const auto forced = fs.search_errors_.find(text);
+  if (forced != fs.search_errors_.end()) {
     ::SetLastError(forced->second);
     return INVALID_HANDLE_VALUE;
   }
@@ -160,7 +160,7 @@ BOOL WINAPI ScriptedFs::MakeDirectory(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
   } else if (separator == std::wstring::npos || fs.Find(key.substr(0, separator)) == nullptr) {
     error = ERROR_PATH_NOT_FOUND;
   }
-  fs.createCalls_.push_back({path, error == ERROR_SUCCESS});
+  fs.create_calls_.push_back({path, error == ERROR_SUCCESS});
   if (error != ERROR_SUCCESS) {
     ::SetLastError(error);
     return FALSE;
@@ -189,8 +189,8 @@ HANDLE WINAPI ScriptedFs::FirstStream(LPCWSTR path, STREAM_INFO_LEVELS level, LP
   EXPECT_EQ(0u, flags);
   ScriptedFs& fs = Active();
   const Entry* entry = fs.Find(path);
-  if (entry == nullptr || entry->streamError != ERROR_SUCCESS) {
-    ::SetLastError(entry == nullptr ? ERROR_FILE_NOT_FOUND : entry->streamError);
+  if (entry == nullptr || entry->stream_error != ERROR_SUCCESS) {
+    ::SetLastError(entry == nullptr ? ERROR_FILE_NOT_FOUND : entry->stream_error);
     return INVALID_HANDLE_VALUE;
   }
   const HANDLE handle = fs.OpenSearch(path);
@@ -210,11 +210,11 @@ BOOL WINAPI ScriptedFs::NextStream(HANDLE handle, LPVOID data) {
     return FALSE;
   }
   const Entry& entry = *fs.Find(search->second.path);
-  if (search->second.nextStream == entry.streams.size()) {
+  if (search->second.next_stream == entry.streams.size()) {
     ::SetLastError(ERROR_HANDLE_EOF);
     return FALSE;
   }
-  const Stream& stream = entry.streams[search->second.nextStream++];
+  const Stream& stream = entry.streams[search->second.next_stream++];
   auto* out = static_cast<WIN32_FIND_STREAM_DATA*>(data);
   out->StreamSize.QuadPart = static_cast<LONGLONG>(stream.size);
   std::wcsncpy(out->cStreamName, stream.name.c_str(), MAX_PATH + 35);

@@ -24,7 +24,7 @@ class ScriptedFs {
   };
 
   // Installs itself as the table in force until destroyed.
-  explicit ScriptedFs(bool withStreamEnumeration = true);
+  explicit ScriptedFs(bool with_stream_enumeration = true);
   ~ScriptedFs();
   ScriptedFs(const ScriptedFs&) = delete;
   ScriptedFs& operator=(const ScriptedFs&) = delete;
@@ -42,9 +42,9 @@ class ScriptedFs {
   // ERROR_FILE_NOT_FOUND.
   void FailSearch(const std::wstring& path, DWORD error);
 
-  const std::vector<CreateCall>& createCalls() const { return createCalls_; }
+  const std::vector<CreateCall>& create_calls() const { return create_calls_; }
   // Searches handed out and not closed yet.
-  int openSearches() const { return static_cast<int>(searches_.size()); }
+  int open_searches() const { return static_cast<int>(searches_.size()); }
 
  private:
   struct Stream {
@@ -56,15 +56,15 @@ class ScriptedFs {
     std::uint64_t size = 0;
     bool searchable = true;
     bool listable = false;
-    DWORD streamError = ERROR_SUCCESS;
+    DWORD stream_error = ERROR_SUCCESS;
     std::vector<Stream> streams;
   };
   struct Search {
     std::wstring path;
-    std::size_t nextStream = 0;
+    std::size_t next_stream = 0;
   };
 
-  static FsCalls MakeCalls(bool withStreamEnumeration);
+  static FsCalls MakeCalls(bool with_stream_enumeration);
   static ScriptedFs& Active();
   static HANDLE WINAPI SearchFirstFile(LPCWSTR path, LPWIN32_FIND_DATAW data);
   static BOOL WINAPI CloseSearch(HANDLE handle);
@@ -82,10 +82,10 @@ class ScriptedFs {
   FsCalls calls_;
   ScopedFsCallsForTesting scope_;
   std::map<std::wstring, Entry> entries_;
-  std::map<std::wstring, DWORD> searchErrors_;
+  std::map<std::wstring, DWORD> search_errors_;
   std::map<HANDLE, Search> searches_;
-  std::uintptr_t nextHandle_ = 0x1000;
-  std::vector<CreateCall> createCalls_;
+  std::uintptr_t next_handle_ = 0x1000;
+  std::vector<CreateCall> create_calls_;
 };
 
 }  // namespace testing_support

@@ -33,14 +33,4 @@ bool ScopedWorkFolder::Create() {
   return valid() && CreateFolderChain(path_, PathLength(path_));
 }
 
-void RemoveFolderTree(const wchar_t* folder) {
-  if (!FolderExists(folder, PathLength(folder))) return;
-  // Restored files keep their attributes; folder emptying alone leaves read-only ones.
-  ListedFiles files;
-  ListFilesRecursive(folder, &files, nullptr);
-  for (const ListedFile& file : files) ForceDeleteFile(file.path);
-  DeleteFolderContents(folder, PathLength(folder), nullptr);
-  RemoveFolder(folder);
-}
-
 }  // namespace setup

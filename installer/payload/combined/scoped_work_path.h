@@ -40,7 +40,4 @@ class ScopedWorkFolder {
   wchar_t path_[kMaxPathChars] = {};
 };
 
-// Deletes everything below `folder`, read-only files included, and the folder itself.
-void RemoveFolderTree(const wchar_t* folder);
-
 }  // namespace setup

@@ -9,6 +9,7 @@
 #include "payload/sevenzip/item_path.h"
 #include "payload/sevenzip/password_text.h"
 #include "util/message_pump.h"
+#include "util/path_length.h"
 
 namespace ThirdParty {
 namespace {
@@ -26,37 +27,13 @@ bool IsSeparator(wchar_t c) {
 }  // namespace
 
 CArchiveExtractCallback::CArchiveExtractCallback(IInArchive* archive, const wchar_t* destination)
-    : ownerThread_(::GetCurrentThreadId()), archive_(archive), destination_(destination) {
+    : owner_thread_(::GetCurrentThreadId()), archive_(archive), destination_(destination) {
   if (destination_.empty() || !IsSeparator(destination_.back())) destination_ += L'\\';
 }
 
 void CArchiveExtractCallback::SetPassword(const wchar_t* password) {
-  passwordIsDefined_ = true;
+  password_is_defined_ = true;
   password_ = password ? password : L"";
-}
-
-HRESULT CArchiveExtractCallback::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == kIidArchiveExtractCallback) {
-    *object = static_cast<IArchiveExtractCallback*>(this);
-  } else if (iid == kIidCryptoGetTextPassword) {
-    *object = static_cast<ICryptoGetTextPassword*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG CArchiveExtractCallback::AddRef() {
-  return refs_.Increment();
-}
-
-ULONG CArchiveExtractCallback::Release() {
-  const ULONG left = refs_.Decrement();
-  if (left == 0) delete this;
-  return left;
 }
 
 HRESULT CArchiveExtractCallback::SetTotal(UInt64) {
@@ -78,56 +55,58 @@ HRESULT CArchiveExtractCallback::GetStream(UInt32 index, ISequentialOutStream** 
   }
 }
 
-HRESULT CArchiveExtractCallback::OpenItem(UInt32 index, ISequentialOutStream** outStream,
-                                          Int32 askMode) {
-  if (::GetCurrentThreadId() == ownerThread_) setup::PumpMessages();
-  outStream_.Reset();
-  diskPath_.clear();
-  attributesKnown_ = false;
-  isDir_ = false;
-  lastWriteTimeKnown_ = false;
+HRESULT CArchiveExtractCallback::OpenItem(UInt32 index, ISequentialOutStream** out_stream,
+                                          Int32 ask_mode) {
+  if (::GetCurrentThreadId() == owner_thread_) setup::PumpMessages();
+  out_stream_.Reset();
+  disk_path_.clear();
+  attributes_known_ = false;
+  is_dir_ = false;
+  last_write_time_known_ = false;
 
   setup::PropValue path;
   HRESULT result = archive_->GetProperty(index, kpidPath, &path);
   if (FAILED(result)) return result;
   if (path.vt == VT_EMPTY || (path.vt == VT_BSTR && ::SysStringLen(path.bstrVal) == 0)) {
-    itemPath_ = kUnnamedItem;
+    item_path_ = kUnnamedItem;
   } else if (path.vt == VT_BSTR) {
-    itemPath_.assign(path.bstrVal, ::SysStringLen(path.bstrVal));
+    item_path_.assign(path.bstrVal, ::SysStringLen(path.bstrVal));
   } else {
     return E_FAIL;
   }
-  if (askMode != kAskExtract) return S_OK;
+  if (ask_mode != kAskExtract) return S_OK;
 
   result = ReadItemProperties(index);
   if (FAILED(result)) return result;
-  if (!setup::IsContainedItemPath(itemPath_.c_str())) {
-    // Skipped: given no stream, the library passes over the item's data.
-    ++numErrors_;
+  if (!setup::IsContainedItemPath(item_path_.c_str()) ||
+      destination_.size() + item_path_.size() >= static_cast<std::size_t>(setup::kMaxPathChars)) {
+    // Skipped: given no stream, the library passes over the item's data. A path too long
+    // for the installer's buffers could be neither copied nor removed afterwards.
+    ++num_errors_;
     return S_OK;
   }
 
-  const std::size_t lastSeparator = itemPath_.find_last_of(L"\\/");
-  if (lastSeparator != std::wstring::npos) {
-    setup::MakeDirChain((destination_ + itemPath_.substr(0, lastSeparator)).c_str());
+  const std::size_t last_separator = item_path_.find_last_of(L"\\/");
+  if (last_separator != std::wstring::npos) {
+    setup::MakeDirChain((destination_ + item_path_.substr(0, last_separator)).c_str());
   }
-  diskPath_ = destination_ + itemPath_;
-  if (isDir_) {
-    setup::MakeDirChain(diskPath_.c_str());
+  disk_path_ = destination_ + item_path_;
+  if (is_dir_) {
+    setup::MakeDirChain(disk_path_.c_str());
     return S_OK;
   }
 
   // Replace whatever is there, read-only files included.
   setup::PathEntryInfo existing;
-  if (setup::LookupPathEntry(diskPath_.c_str(), &existing) &&
-      !setup::ForceDeleteFile(diskPath_.c_str())) {
+  if (setup::LookupPathEntry(disk_path_.c_str(), &existing) &&
+      !setup::ForceDeleteFile(disk_path_.c_str())) {
     return E_ABORT;
   }
   win::ComPtr<COutFileStream> stream(new (std::nothrow) COutFileStream);
   if (!stream) return E_OUTOFMEMORY;
-  if (!stream->Create(diskPath_.c_str())) return E_ABORT;
-  outStream_ = stream;
-  *outStream = stream.Detach();
+  if (!stream->Create(disk_path_.c_str())) return E_ABORT;
+  out_stream_ = stream;
+  *out_stream = stream.Detach();
   return S_OK;
 }
 
@@ -136,7 +115,7 @@ HRESULT CArchiveExtractCallback::ReadItemProperties(UInt32 index) {
   HRESULT result = archive_->GetProperty(index, kpidAttrib, &value);
   if (FAILED(result)) return result;
   if (value.vt == VT_UI4) {
-    attributesKnown_ = true;
+    attributes_known_ = true;
     attributes_ = value.ulVal;
   } else if (value.vt != VT_EMPTY) {
     return E_FAIL;
@@ -146,7 +125,7 @@ HRESULT CArchiveExtractCallback::ReadItemProperties(UInt32 index) {
   result = archive_->GetProperty(index, kpidIsDir, &value);
   if (FAILED(result)) return result;
   if (value.vt == VT_BOOL) {
-    isDir_ = value.boolVal != VARIANT_FALSE;
+    is_dir_ = value.boolVal != VARIANT_FALSE;
   } else if (value.vt != VT_EMPTY) {
     return E_FAIL;
   }
@@ -155,8 +134,8 @@ HRESULT CArchiveExtractCallback::ReadItemProperties(UInt32 index) {
   result = archive_->GetProperty(index, kpidMTime, &value);
   if (FAILED(result)) return result;
   if (value.vt == VT_FILETIME) {
-    lastWriteTimeKnown_ = true;
-    lastWriteTime_ = value.filetime;
+    last_write_time_known_ = true;
+    last_write_time_ = value.filetime;
   } else if (value.vt != VT_EMPTY) {
     return E_FAIL;
   }
@@ -164,29 +143,29 @@ HRESULT CArchiveExtractCallback::ReadItemProperties(UInt32 index) {
 }
 
 HRESULT CArchiveExtractCallback::PrepareOperation(Int32 askMode) {
-  extractMode_ = askMode == kAskExtract;
+  extract_mode_ = askMode == kAskExtract;
   return S_OK;
 }
 
 HRESULT CArchiveExtractCallback::SetOperationResult(Int32 result) {
   // A damaged item is counted; what was written of it stays in place.
-  if (result != kOpResultOk) ++numErrors_;
-  if (outStream_) {
-    if (lastWriteTimeKnown_) outStream_->SetLastWriteTime(lastWriteTime_);
-    const HRESULT closed = outStream_->Close();
-    outStream_.Reset();
+  if (result != kOpResultOk) ++num_errors_;
+  if (out_stream_) {
+    if (last_write_time_known_) out_stream_->SetLastWriteTime(last_write_time_);
+    const HRESULT closed = out_stream_->Close();
+    out_stream_.Reset();
     if (FAILED(closed)) return closed;
   }
-  if (extractMode_ && attributesKnown_ && !diskPath_.empty()) {
+  if (extract_mode_ && attributes_known_ && !disk_path_.empty()) {
     const UInt32 attributes =
         (attributes_ & kUnixModeFlag) ? (attributes_ & (kUnixModeFlag - 1)) : attributes_;
-    ::SetFileAttributesW(diskPath_.c_str(), attributes);
+    ::SetFileAttributesW(disk_path_.c_str(), attributes);
   }
   return S_OK;
 }
 
 HRESULT CArchiveExtractCallback::CryptoGetTextPassword(BSTR* password) {
-  return CopyPasswordOut(passwordIsDefined_, password_, password);
+  return CopyPasswordOut(password_is_defined_, password_, password);
 }
 
 }  // namespace ThirdParty

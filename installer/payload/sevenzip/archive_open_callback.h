@@ -4,23 +4,17 @@
 
 #include <string>
 
-#include "payload/sevenzip/ref_count.h"
 #include "payload/sevenzip/sevenzip_interfaces.h"
+#include "win/com_object.h"
 
 namespace ThirdParty {
 
-class CArchiveOpenCallback final : public IArchiveOpenCallback, public ICryptoGetTextPassword {
+class CArchiveOpenCallback final
+    : public win::ComObject<IArchiveOpenCallback, ICryptoGetTextPassword> {
  public:
   CArchiveOpenCallback() = default;
-  CArchiveOpenCallback(const CArchiveOpenCallback&) = delete;
-  CArchiveOpenCallback& operator=(const CArchiveOpenCallback&) = delete;
 
   void SetPassword(const wchar_t* password);
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // IArchiveOpenCallback: opening reports no progress.
   HRESULT STDMETHODCALLTYPE SetTotal(const UInt64* files, const UInt64* bytes) override;
@@ -30,10 +24,9 @@ class CArchiveOpenCallback final : public IArchiveOpenCallback, public ICryptoGe
   HRESULT STDMETHODCALLTYPE CryptoGetTextPassword(BSTR* password) override;
 
  private:
-  ~CArchiveOpenCallback() = default;  // only the last Release deletes
+  ~CArchiveOpenCallback() override = default;  // only the last Release deletes
 
-  RefCount refs_;
-  bool passwordIsDefined_ = false;
+  bool password_is_defined_ = false;
   std::wstring password_;
 };
 

@@ -11,36 +11,16 @@
 namespace ThirdParty {
 
 CArchiveUpdateCallback::CArchiveUpdateCallback(const std::vector<setup::ArchiveItem>* items)
-    : ownerThread_(::GetCurrentThreadId()), items_(items) {}
+    : owner_thread_(::GetCurrentThreadId()), items_(items) {}
 
 void CArchiveUpdateCallback::SetPassword(const wchar_t* password) {
-  passwordIsDefined_ = true;
+  password_is_defined_ = true;
   password_ = password ? password : L"";
 }
 
 HRESULT CArchiveUpdateCallback::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == kIidArchiveUpdateCallback ||
-      iid == kIidArchiveUpdateCallback2) {
-    *object = static_cast<IArchiveUpdateCallback2*>(this);
-  } else if (iid == kIidCryptoGetTextPassword2) {
-    *object = static_cast<ICryptoGetTextPassword2*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG CArchiveUpdateCallback::AddRef() {
-  return refs_.Increment();
-}
-
-ULONG CArchiveUpdateCallback::Release() {
-  const ULONG left = refs_.Decrement();
-  if (left == 0) delete this;
-  return left;
+  return ComObject::QueryInterface(
+      iid == kIidArchiveUpdateCallback ? kIidArchiveUpdateCallback2 : iid, object);
 }
 
 HRESULT CArchiveUpdateCallback::SetTotal(UInt64) {
@@ -71,7 +51,7 @@ HRESULT CArchiveUpdateCallback::GetProperty(UInt32 index, PROPID propId, PROPVAR
         break;
       case kpidPath:
       case kpidName:
-        property = item.itemPath.c_str();
+        property = item.item_path.c_str();
         break;
       case kpidIsDir:
         property = (item.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -83,13 +63,13 @@ HRESULT CArchiveUpdateCallback::GetProperty(UInt32 index, PROPID propId, PROPVAR
         property = item.attributes;
         break;
       case kpidCTime:
-        property = item.creationTime;
+        property = item.creation_time;
         break;
       case kpidATime:
-        property = item.lastAccessTime;
+        property = item.last_access_time;
         break;
       case kpidMTime:
-        property = item.lastWriteTime;
+        property = item.last_write_time;
         break;
       default:
         break;  // empty
@@ -105,22 +85,22 @@ HRESULT CArchiveUpdateCallback::GetStream(UInt32 index, ISequentialInStream** in
   if (!inStream) return E_POINTER;
   *inStream = nullptr;
   if (index >= items_->size()) return E_INVALIDARG;
-  if (::GetCurrentThreadId() == ownerThread_) setup::PumpMessages();
+  if (::GetCurrentThreadId() == owner_thread_) setup::PumpMessages();
   const setup::ArchiveItem& item = (*items_)[index];
   if (item.attributes & FILE_ATTRIBUTE_DIRECTORY) return S_OK;
 
   win::ComPtr<CInFileStream> stream(new (std::nothrow) CInFileStream);
   if (!stream) return E_OUTOFMEMORY;
-  if (!stream->Open(item.sourcePath.c_str())) {
+  if (!stream->Open(item.source_path.c_str())) {
     const DWORD error = ::GetLastError();
     HRESULT result = S_FALSE;
-    ::AcquireSRWLockExclusive(&failedLock_);
+    ::AcquireSRWLockExclusive(&failed_lock_);
     try {
-      failed_.push_back(FailedSource{item.sourcePath, error});
+      failed_.push_back(FailedSource{item.source_path, error});
     } catch (const std::bad_alloc&) {
       result = E_OUTOFMEMORY;
     }
-    ::ReleaseSRWLockExclusive(&failedLock_);
+    ::ReleaseSRWLockExclusive(&failed_lock_);
     return result;
   }
   *inStream = stream.Detach();
@@ -142,7 +122,7 @@ HRESULT CArchiveUpdateCallback::GetVolumeStream(UInt32, ISequentialOutStream** v
 
 HRESULT CArchiveUpdateCallback::CryptoGetTextPassword2(Int32* passwordIsDefined, BSTR* password) {
   if (!passwordIsDefined) return E_POINTER;
-  *passwordIsDefined = passwordIsDefined_ ? 1 : 0;
+  *passwordIsDefined = password_is_defined_ ? 1 : 0;
   return CopyPasswordOut(true, password_, password);
 }
 

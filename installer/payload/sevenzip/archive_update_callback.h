@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "payload/sevenzip/archive_item.h"
-#include "payload/sevenzip/ref_count.h"
 #include "payload/sevenzip/sevenzip_interfaces.h"
+#include "win/com_object.h"
 
 namespace ThirdParty {
 
@@ -17,27 +17,24 @@ struct FailedSource {
   DWORD error = 0;  // the system error of the failed open
 };
 
-class CArchiveUpdateCallback final : public IArchiveUpdateCallback2,
-                                     public ICryptoGetTextPassword2 {
+class CArchiveUpdateCallback final
+    : public win::ComObject<IArchiveUpdateCallback2, ICryptoGetTextPassword2> {
  public:
   // `items` must outlive the callback. Create the callback on the thread that calls
   // UpdateItems: the library calls back on its worker threads too, and only the owner
   // thread dispatches window messages.
   explicit CArchiveUpdateCallback(const std::vector<setup::ArchiveItem>* items);
-  CArchiveUpdateCallback(const CArchiveUpdateCallback&) = delete;
-  CArchiveUpdateCallback& operator=(const CArchiveUpdateCallback&) = delete;
 
   // Encrypts the items' data with `password` (headers too when the writer is told "he").
   void SetPassword(const wchar_t* password);
 
   // Sources that could not be opened, in the order the library asked for them. Read it
   // once UpdateItems has returned (the library's threads have ended then).
-  const std::vector<FailedSource>& failedSources() const { return failed_; }
+  const std::vector<FailedSource>& failed_sources() const { return failed_; }
 
-  // IUnknown
+  // IUnknown: IArchiveUpdateCallback, which IArchiveUpdateCallback2 extends, is answered
+  // too.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // IProgress: writing reports no progress.
   HRESULT STDMETHODCALLTYPE SetTotal(UInt64 total) override;
@@ -61,14 +58,13 @@ class CArchiveUpdateCallback final : public IArchiveUpdateCallback2,
                                                    BSTR* password) override;
 
  private:
-  ~CArchiveUpdateCallback() = default;  // only the last Release deletes
+  ~CArchiveUpdateCallback() override = default;  // only the last Release deletes
 
-  RefCount refs_;
-  const DWORD ownerThread_;
+  const DWORD owner_thread_;
   const std::vector<setup::ArchiveItem>* items_;
-  bool passwordIsDefined_ = false;
+  bool password_is_defined_ = false;
   std::wstring password_;
-  SRWLOCK failedLock_ = SRWLOCK_INIT;  // GetStream may run on a worker thread
+  SRWLOCK failed_lock_ = SRWLOCK_INIT;  // GetStream may run on a worker thread
   std::vector<FailedSource> failed_;
 };
 

@@ -16,31 +16,7 @@ bool CInFileStream::Open(const wchar_t* path) {
 }
 
 HRESULT CInFileStream::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == kIidSequentialInStream || iid == kIidInStream) {
-    *object = static_cast<IInStream*>(this);
-  } else if (iid == kIidStreamGetSize) {
-    *object = static_cast<IStreamGetSize*>(this);
-  } else if (iid == kIidStreamGetProps) {
-    *object = static_cast<IStreamGetProps*>(this);
-  } else if (iid == kIidStreamGetProps2) {
-    *object = static_cast<IStreamGetProps2*>(this);
-  } else {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-ULONG CInFileStream::AddRef() {
-  return refs_.Increment();
-}
-
-ULONG CInFileStream::Release() {
-  const ULONG left = refs_.Decrement();
-  if (left == 0) delete this;
-  return left;
+  return ComObject::QueryInterface(iid == kIidSequentialInStream ? kIidInStream : iid, object);
 }
 
 HRESULT CInFileStream::Read(void* data, UInt32 size, UInt32* processed) {
@@ -64,20 +40,20 @@ HRESULT CInFileStream::Seek(Int64 offset, UInt32 origin, UInt64* newPosition) {
 
 HRESULT CInFileStream::GetSize(UInt64* size) {
   if (!size) return E_POINTER;
-  LARGE_INTEGER fileSize;
-  if (!::GetFileSizeEx(file_.get(), &fileSize)) return HresultFromLastError();
-  *size = static_cast<UInt64>(fileSize.QuadPart);
+  LARGE_INTEGER file_size;
+  if (!::GetFileSizeEx(file_.get(), &file_size)) return HresultFromLastError();
+  *size = static_cast<UInt64>(file_size.QuadPart);
   return S_OK;
 }
 
-HRESULT CInFileStream::GetProps(UInt64* size, FILETIME* creationTime, FILETIME* lastAccessTime,
-                                FILETIME* lastWriteTime, UInt32* attributes) {
+HRESULT CInFileStream::GetProps(UInt64* size, FILETIME* creation_time, FILETIME* last_access_time,
+                                FILETIME* last_write_time, UInt32* attributes) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(file_.get(), &info)) return HresultFromLastError();
   if (size) *size = (static_cast<UInt64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  if (creationTime) *creationTime = info.ftCreationTime;
-  if (lastAccessTime) *lastAccessTime = info.ftLastAccessTime;
-  if (lastWriteTime) *lastWriteTime = info.ftLastWriteTime;
+  if (creation_time) *creation_time = info.ftCreationTime;
+  if (last_access_time) *last_access_time = info.ftLastAccessTime;
+  if (last_write_time) *last_write_time = info.ftLastWriteTime;
   if (attributes) *attributes = info.dwFileAttributes;
   return S_OK;
 }
@@ -87,15 +63,15 @@ HRESULT CInFileStream::GetProps2(StreamFileProps* props) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!::GetFileInformationByHandle(file_.get(), &info)) return HresultFromLastError();
   props->size = (static_cast<UInt64>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  props->volumeId = info.dwVolumeSerialNumber;
+  props->volume_id = info.dwVolumeSerialNumber;
   // The 64-bit file index fills the low half; the high half is for 128-bit file ids.
-  props->fileIdLow = (static_cast<UInt64>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-  props->fileIdHigh = 0;
-  props->numLinks = info.nNumberOfLinks;
+  props->file_id_low = (static_cast<UInt64>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  props->file_id_high = 0;
+  props->num_links = info.nNumberOfLinks;
   props->attributes = info.dwFileAttributes;
-  props->creationTime = info.ftCreationTime;
-  props->lastAccessTime = info.ftLastAccessTime;
-  props->lastWriteTime = info.ftLastWriteTime;
+  props->creation_time = info.ftCreationTime;
+  props->last_access_time = info.ftLastAccessTime;
+  props->last_write_time = info.ftLastWriteTime;
   return S_OK;
 }
 

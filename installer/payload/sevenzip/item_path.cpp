@@ -10,23 +10,23 @@ bool IsSeparator(wchar_t c) {
 // Windows drops trailing dots and spaces from names, so ". ." or "..." can act as "."
 // or ".." on some paths; none of them is a real file name either.
 bool IsDotsAndSpacesOnly(const wchar_t* begin, const wchar_t* end) {
-  bool anyDot = false;
+  bool any_dot = false;
   for (const wchar_t* c = begin; c != end; ++c) {
     if (*c == L'.') {
-      anyDot = true;
+      any_dot = true;
     } else if (*c != L' ') {
       return false;
     }
   }
-  return anyDot;
+  return any_dot;
 }
 
 }  // namespace
 
-bool IsContainedItemPath(const wchar_t* itemPath) {
-  if (!itemPath || !*itemPath || IsSeparator(itemPath[0])) return false;
-  const wchar_t* component = itemPath;
-  for (const wchar_t* c = itemPath;; ++c) {
+bool IsContainedItemPath(const wchar_t* item_path) {
+  if (!item_path || !*item_path || IsSeparator(item_path[0])) return false;
+  const wchar_t* component = item_path;
+  for (const wchar_t* c = item_path;; ++c) {
     if (*c == L':') return false;
     if (*c == L'\0' || IsSeparator(*c)) {
       if (IsDotsAndSpacesOnly(component, c)) return false;

@@ -9,6 +9,6 @@ namespace setup {
 // no ":" anywhere (drive letters, named streams), and no component made of dots and
 // spaces only ("..", "." and the forms that Windows trims to them). Both "\" and "/" are
 // separators; empty components are harmless and allowed.
-bool IsContainedItemPath(const wchar_t* itemPath);
+bool IsContainedItemPath(const wchar_t* item_path);
 
 }  // namespace setup

@@ -26,24 +26,7 @@ HRESULT COutFileStream::Close() {
 }
 
 HRESULT COutFileStream::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == kIidSequentialOutStream || iid == kIidOutStream) {
-    *object = static_cast<IOutStream*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG COutFileStream::AddRef() {
-  return refs_.Increment();
-}
-
-ULONG COutFileStream::Release() {
-  const ULONG left = refs_.Decrement();
-  if (left == 0) delete this;
-  return left;
+  return ComObject::QueryInterface(iid == kIidSequentialOutStream ? kIidOutStream : iid, object);
 }
 
 HRESULT COutFileStream::Write(const void* data, UInt32 size, UInt32* processed) {
@@ -61,7 +44,7 @@ HRESULT COutFileStream::Write(const void* data, UInt32 size, UInt32* processed) 
     if (written == 0) break;
     done += written;
   }
-  bytesWritten_ += done;
+  bytes_written_ += done;
   if (processed) *processed = done;
   return result;
 }

@@ -1,17 +1,15 @@
 #pragma once
 // A file the archive library writes to: an extracted item, or a new archive.
 
-#include "payload/sevenzip/ref_count.h"
 #include "payload/sevenzip/sevenzip_interfaces.h"
+#include "win/com_object.h"
 #include "win/scoped_handle.h"
 
 namespace ThirdParty {
 
-class COutFileStream final : public IOutStream {
+class COutFileStream final : public win::ComObject<IOutStream> {
  public:
   COutFileStream() = default;
-  COutFileStream(const COutFileStream&) = delete;
-  COutFileStream& operator=(const COutFileStream&) = delete;
 
   // Creates the file, or empties an existing one, for writing (shared for reading).
   // False with the thread's last error set on failure.
@@ -21,12 +19,10 @@ class COutFileStream final : public IOutStream {
   bool SetLastWriteTime(const FILETIME& time);
   // Closes the file; the error of a failed close (data that could not be flushed).
   HRESULT Close();
-  UInt64 bytesWritten() const { return bytesWritten_; }
+  UInt64 bytes_written() const { return bytes_written_; }
 
-  // IUnknown
+  // IUnknown: ISequentialOutStream, which IOutStream extends, is answered too.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // IOutStream. Writes go to the file in pieces of at most 4 MiB.
   HRESULT STDMETHODCALLTYPE Write(const void* data, UInt32 size, UInt32* processed) override;
@@ -34,11 +30,10 @@ class COutFileStream final : public IOutStream {
   HRESULT STDMETHODCALLTYPE SetSize(UInt64 newSize) override;
 
  private:
-  ~COutFileStream() = default;  // only the last Release deletes
+  ~COutFileStream() override = default;  // only the last Release deletes
 
-  RefCount refs_;
   win::ScopedHandle file_;
-  UInt64 bytesWritten_ = 0;
+  UInt64 bytes_written_ = 0;
 };
 
 }  // namespace ThirdParty

@@ -4,10 +4,10 @@
 
 namespace ThirdParty {
 
-HRESULT CopyPasswordOut(bool isDefined, const std::wstring& password, BSTR* out) {
+HRESULT CopyPasswordOut(bool is_defined, const std::wstring& password, BSTR* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  if (!isDefined) return E_ABORT;
+  if (!is_defined) return E_ABORT;
   *out = ::SysAllocStringLen(password.c_str(), static_cast<UINT>(password.size()));
   return *out ? S_OK : E_OUTOFMEMORY;
 }

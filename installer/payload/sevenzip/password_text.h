@@ -9,6 +9,6 @@ namespace ThirdParty {
 
 // E_ABORT (which cancels the library's operation) when no password is defined,
 // E_OUTOFMEMORY when the string cannot be allocated.
-HRESULT CopyPasswordOut(bool isDefined, const std::wstring& password, BSTR* out);
+HRESULT CopyPasswordOut(bool is_defined, const std::wstring& password, BSTR* out);
 
 }  // namespace ThirdParty

@@ -46,9 +46,9 @@ class OpenedArchive {
                                                           ThirdParty::CArchiveOpenCallback);
     if (!callback) return E_OUTOFMEMORY;
     callback->SetPassword(kPayloadPassword);
-    const ThirdParty::UInt64 maxStart = kMaxSignatureSearch;
+    const ThirdParty::UInt64 max_start = kMaxSignatureSearch;
     // S_FALSE: no archive found (also what a wrong password on encrypted headers gives).
-    result = archive->Open(stream.get(), &maxStart, callback.get());
+    result = archive->Open(stream.get(), &max_start, callback.get());
     if (result != S_OK) return FAILED(result) ? result : E_FAIL;
     archive_ = archive;
     return S_OK;
@@ -59,10 +59,6 @@ class OpenedArchive {
  private:
   ComPtr<ThirdParty::IInArchive> archive_;
 };
-
-void CopyPath(wchar_t* out, const wchar_t* path) {
-  ::lstrcpynW(out, path ? path : L"", kMaxPathChars);
-}
 
 // The listing keeps 32 bits: the size goes through its decimal text, and a larger
 // value reads back as 0xFFFFFFFF.
@@ -78,37 +74,64 @@ std::uint32_t ListingSize(const PROPVARIANT& value) {
   return static_cast<std::uint32_t>(std::wcstoul(text, nullptr, 10));
 }
 
-}  // namespace
+struct ItemListing {
+  std::wstring path;  // as the archive holds it, however long
+  std::uint32_t size = 0;
+};
 
-CSevenZipArchive::CSevenZipArchive(const wchar_t* path, const wchar_t* sevenZipPath) {
-  CopyPath(path_, path);
-  CopyPath(sevenZipPath_, sevenZipPath);
+// Every item of the opened archive, in archive order; false when the count is unknown.
+bool ReadItemListings(ThirdParty::IInArchive* archive, std::vector<ItemListing>* items) {
+  ThirdParty::UInt32 count = 0;
+  if (FAILED(archive->GetNumberOfItems(&count))) return false;
+  items->reserve(count);
+  for (ThirdParty::UInt32 i = 0; i < count; ++i) {
+    ItemListing item;
+    PropValue value;
+    if (SUCCEEDED(archive->GetProperty(i, ThirdParty::kpidSize, &value))) {
+      item.size = ListingSize(value);
+    }
+    value.Clear();
+    if (SUCCEEDED(archive->GetProperty(i, ThirdParty::kpidPath, &value)) && value.vt == VT_BSTR &&
+        value.bstrVal) {
+      item.path.assign(value.bstrVal, ::SysStringLen(value.bstrVal));
+    }
+    items->push_back(std::move(item));
+  }
+  return true;
 }
 
-int CSevenZipArchive::AddItem(const wchar_t* sourcePath, const wchar_t* itemPath, int commit) {
-  if (!sourcePath || !itemPath) return 1;
+}  // namespace
+
+CSevenZipArchive::CSevenZipArchive(const wchar_t* path, const wchar_t* seven_zip_path) {
+  const bool archive_fits = path_.Assign(path ? path : L"");
+  const bool library_fits = seven_zip_path_.Assign(seven_zip_path ? seven_zip_path : L"");
+  paths_fit_ = archive_fits && library_fits;
+}
+
+int CSevenZipArchive::AddItem(const wchar_t* source_path, const wchar_t* item_path, int commit) {
+  if (!paths_fit_ || !source_path || !item_path) return 1;
   PathEntryInfo info;
-  if (!LookupPathEntry(sourcePath, &info) || info.IsDirectory()) return 1;
+  if (!LookupPathEntry(source_path, &info) || info.IsDirectory()) return 1;
   ArchiveItem item;
   item.size = info.size;
-  item.creationTime = info.creationTime;
-  item.lastAccessTime = info.lastAccessTime;
-  item.lastWriteTime = info.lastWriteTime;
-  item.itemPath = itemPath;
-  item.sourcePath = sourcePath;
+  item.creation_time = info.creation_time;
+  item.last_access_time = info.last_access_time;
+  item.last_write_time = info.last_write_time;
+  item.item_path = item_path;
+  item.source_path = source_path;
   item.attributes = info.attributes;
   items_.push_back(std::move(item));
   return commit ? CommitItems() : 0;
 }
 
 int CSevenZipArchive::CommitItems() {
-  if (!LoadSevenZipLibrary(sevenZipPath_)) return 1;
+  if (!paths_fit_ || !LoadSevenZipLibrary(seven_zip_path_.c_str())) return 1;
   ComPtr<ThirdParty::IOutArchive> archive;
   if (FAILED(CreateSevenZipObject(ThirdParty::kClsid7zFormat, ThirdParty::kIidOutArchive,
                                   archive.ReceiveVoid()))) {
     return 1;
   }
-  if (encryptHeaders_) {
+  if (encrypt_headers_) {
     ComPtr<ThirdParty::ISetProperties> settings;
     if (FAILED(archive->QueryInterface(ThirdParty::kIidSetProperties, settings.ReceiveVoid()))) {
       return 1;
@@ -119,26 +142,26 @@ int CSevenZipArchive::CommitItems() {
     if (FAILED(settings->SetProperties(names, &on, 1))) return 1;
   }
   ComPtr<ThirdParty::COutFileStream> stream(new (std::nothrow) ThirdParty::COutFileStream);
-  if (!stream || !stream->Create(path_)) return 1;
+  if (!stream || !stream->Create(path_.c_str())) return 1;
   ComPtr<ThirdParty::CArchiveUpdateCallback> callback(
       new (std::nothrow) ThirdParty::CArchiveUpdateCallback(&items_));
   if (!callback) return 1;
-  if (!writePassword_.empty()) callback->SetPassword(writePassword_.c_str());
+  if (!write_password_.empty()) callback->SetPassword(write_password_.c_str());
 
   const HRESULT written = archive->UpdateItems(
       stream.get(), static_cast<ThirdParty::UInt32>(items_.size()), callback.get());
   const HRESULT closed = stream->Close();
-  return written == S_OK && closed == S_OK && callback->failedSources().empty() ? 0 : 1;
+  return written == S_OK && closed == S_OK && callback->failed_sources().empty() ? 0 : 1;
 }
 
-void CSevenZipArchive::SetWritePassword(const wchar_t* password, bool encryptHeaders) {
-  writePassword_ = password ? password : L"";
-  encryptHeaders_ = encryptHeaders;
+void CSevenZipArchive::SetWritePassword(const wchar_t* password, bool encrypt_headers) {
+  write_password_ = password ? password : L"";
+  encrypt_headers_ = encrypt_headers;
 }
 
 int CSevenZipArchive::ExtractItems(const wchar_t* destination, const std::uint32_t* indices,
                                    std::uint32_t count) {
-  if (!destination) return 1;
+  if (!paths_fit_ || !destination) return 1;
   if (!::CreateDirectoryW(destination, nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
     return 1;
   }
@@ -155,16 +178,16 @@ int CSevenZipArchive::ExtractItems(const wchar_t* destination, const std::uint32
   }
 
   OpenedArchive archive;
-  if (archive.Open(path_) != S_OK) return 1;
+  if (archive.Open(path_.c_str()) != S_OK) return 1;
   // The library does not check indices; one past the last item fails the call without
   // keeping the others from coming out.
-  bool outOfRange = false;
+  bool out_of_range = false;
   if (indices) {
-    ThirdParty::UInt32 itemCount = 0;
-    if (FAILED(archive.get()->GetNumberOfItems(&itemCount))) return 1;
-    const auto firstOutside = std::lower_bound(sorted.begin(), sorted.end(), itemCount);
-    outOfRange = firstOutside != sorted.end();
-    sorted.erase(firstOutside, sorted.end());
+    ThirdParty::UInt32 item_count = 0;
+    if (FAILED(archive.get()->GetNumberOfItems(&item_count))) return 1;
+    const auto first_outside = std::lower_bound(sorted.begin(), sorted.end(), item_count);
+    out_of_range = first_outside != sorted.end();
+    sorted.erase(first_outside, sorted.end());
     count = static_cast<std::uint32_t>(sorted.size());
   }
   ComPtr<ThirdParty::CArchiveExtractCallback> callback(
@@ -173,19 +196,24 @@ int CSevenZipArchive::ExtractItems(const wchar_t* destination, const std::uint32
   callback->SetPassword(kPayloadPassword);
   const HRESULT result =
       archive.get()->Extract(indices ? sorted.data() : nullptr, count, 0, callback.get());
-  return result == S_OK && callback->numErrors() == 0 && !outOfRange ? 0 : 1;
+  return result == S_OK && callback->num_errors() == 0 && !out_of_range ? 0 : 1;
 }
 
 int CSevenZipArchive::ExtractNamed(const wchar_t* destination,
                                    const std::vector<std::wstring>& names) {
-  if (!LoadSevenZipLibrary(sevenZipPath_)) return 1;
-  std::vector<ArchiveListing> listings;
+  if (!paths_fit_ || !LoadSevenZipLibrary(seven_zip_path_.c_str())) return 1;
+  // Names are matched against whole item paths, never against a shortened listing.
+  std::vector<ItemListing> items;
+  {
+    OpenedArchive archive;
+    if (archive.Open(path_.c_str()) != S_OK || !ReadItemListings(archive.get(), &items)) {
+      items.clear();
+    }
+  }
   std::vector<std::uint32_t> indices;
-  if (ListItems(&listings) == 0) {
-    for (const std::wstring& name : names) {
-      for (std::size_t i = 0; i < listings.size(); ++i) {
-        if (name == listings[i].itemPath) indices.push_back(static_cast<std::uint32_t>(i));
-      }
+  for (const std::wstring& name : names) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (name == items[i].path) indices.push_back(static_cast<std::uint32_t>(i));
     }
   }
   return ExtractItems(destination, indices.data(), static_cast<std::uint32_t>(indices.size()));
@@ -194,23 +222,19 @@ int CSevenZipArchive::ExtractNamed(const wchar_t* destination,
 int CSevenZipArchive::ListItems(std::vector<ArchiveListing>* listings) {
   if (!listings) return 1;
   listings->clear();
-  if (!LoadSevenZipLibrary(sevenZipPath_)) return 1;
+  if (!paths_fit_ || !LoadSevenZipLibrary(seven_zip_path_.c_str())) return 1;
   OpenedArchive archive;
-  if (archive.Open(path_) != S_OK) return 1;
-  ThirdParty::UInt32 count = 0;
-  if (FAILED(archive.get()->GetNumberOfItems(&count))) return 1;
-  listings->reserve(count);
-  for (ThirdParty::UInt32 i = 0; i < count; ++i) {
+  std::vector<ItemListing> items;
+  if (archive.Open(path_.c_str()) != S_OK || !ReadItemListings(archive.get(), &items)) return 1;
+  listings->reserve(items.size());
+  for (const ItemListing& item : items) {
     ArchiveListing listing = {};
-    PropValue value;
-    if (SUCCEEDED(archive.get()->GetProperty(i, ThirdParty::kpidSize, &value))) {
-      listing.size = ListingSize(value);
+    if (item.path.size() >= static_cast<std::size_t>(kMaxPathChars)) {
+      listings->clear();
+      return 1;
     }
-    value.Clear();
-    if (SUCCEEDED(archive.get()->GetProperty(i, ThirdParty::kpidPath, &value)) &&
-        value.vt == VT_BSTR && value.bstrVal) {
-      CopyPath(listing.itemPath, value.bstrVal);
-    }
+    std::wmemcpy(listing.item_path, item.path.c_str(), item.path.size());
+    listing.size = item.size;
     listings->push_back(listing);
   }
   return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "payload/sevenzip/archive_item.h"
+#include "util/path_buffer.h"
 #include "util/path_length.h"
 
 namespace setup {
@@ -22,20 +23,21 @@ constexpr std::uint64_t kMaxSignatureSearch = 8388608;
 constexpr std::uint32_t kAllItems = 0xFFFFFFFF;
 
 struct ArchiveListing {
-  wchar_t itemPath[kMaxPathChars];  // cut to 259 characters
-  std::uint32_t size;               // 0xFFFFFFFF for anything larger
+  wchar_t item_path[kMaxPathChars];  // a longer item path fails the listing
+  std::uint32_t size;                // 0xFFFFFFFF for anything larger
 };
 
 class CSevenZipArchive {
  public:
-  // Copies both paths; nothing touches the disk.
-  CSevenZipArchive(const wchar_t* path, const wchar_t* sevenZipPath);
+  // Copies both paths; nothing touches the disk. A path too long for the installer's
+  // buffers is refused, not cut: every operation then answers 1.
+  CSevenZipArchive(const wchar_t* path, const wchar_t* seven_zip_path);
   CSevenZipArchive(const CSevenZipArchive&) = delete;
   CSevenZipArchive& operator=(const CSevenZipArchive&) = delete;
 
-  // Queues the file `sourcePath` (not a folder) under `itemPath`; when `commit` is
+  // Queues the file `source_path` (not a folder) under `item_path`; when `commit` is
   // nonzero, then writes the archive (CommitItems).
-  int AddItem(const wchar_t* sourcePath, const wchar_t* itemPath, int commit);
+  int AddItem(const wchar_t* source_path, const wchar_t* item_path, int commit);
 
   // Writes a new archive at the archive path from every item queued so far (the queue is
   // kept, so a second commit writes them all again). Loads the library when needed. A
@@ -43,14 +45,15 @@ class CSevenZipArchive {
   int CommitItems();
 
   // Makes later commits encrypt the items' data with `password` (null or empty: no
-  // encryption) and, with `encryptHeaders`, the item names too.
-  void SetWritePassword(const wchar_t* password, bool encryptHeaders);
+  // encryption) and, with `encrypt_headers`, the item names too.
+  void SetWritePassword(const wchar_t* password, bool encrypt_headers);
 
   // Extracts the items at `indices` (any order), or every item when `indices` is null
   // and `count` is kAllItems, below `destination`, which is created when missing (its
   // parent must exist). The library must already be loaded. Fails when any item fails:
   // damaged data, a wrong password, a path that would leave the destination (skipped),
-  // or an index past the last item (ignored); the other items are still extracted.
+  // a path that would not fit the installer's path buffers (skipped), or an index past
+  // the last item (ignored); the other items are still extracted.
   int ExtractItems(const wchar_t* destination, const std::uint32_t* indices, std::uint32_t count);
 
   // Extracts the items whose paths equal one of `names` exactly (case-sensitive); no
@@ -58,17 +61,18 @@ class CSevenZipArchive {
   int ExtractNamed(const wchar_t* destination, const std::vector<std::wstring>& names);
 
   // Replaces `listings` with one entry per item, in archive order. Loads the library
-  // when needed.
+  // when needed. An item path too long for the listing fails it (nothing is listed).
   int ListItems(std::vector<ArchiveListing>* listings);
 
-  const wchar_t* sevenZipPath() const { return sevenZipPath_; }
+  const wchar_t* seven_zip_path() const { return seven_zip_path_.c_str(); }
 
  private:
-  wchar_t path_[kMaxPathChars];
-  wchar_t sevenZipPath_[kMaxPathChars];
+  PathBuffer path_;
+  PathBuffer seven_zip_path_;
+  bool paths_fit_ = false;
   std::vector<ArchiveItem> items_;
-  std::wstring writePassword_;
-  bool encryptHeaders_ = false;
+  std::wstring write_password_;
+  bool encrypt_headers_ = false;
 };
 
 }  // namespace setup

@@ -3,7 +3,8 @@
 // their published identifiers and slot orders. Every method is __stdcall: the library is
 // built by another compiler, and without it a 32-bit build would call with __thiscall.
 // Interface structs hold pure methods only (no destructor, no data, no overloads) so
-// their vtables match the library's.
+// their vtables match the library's. Each has its win::InterfaceId at the end of this
+// file, so that our objects implement them through win::ComObject.
 
 #include <windows.h>
 
@@ -11,6 +12,8 @@
 #include <unknwn.h>
 
 #include <cstdint>
+
+#include "win/com_object.h"
 
 namespace ThirdParty {
 
@@ -25,26 +28,26 @@ constexpr GUID MakeArchiveIid(std::uint8_t group, std::uint8_t member) {
 }
 
 // The 7z format's class: {23170F69-40C1-278A-1000-000110070000}.
-constexpr GUID kClsid7zFormat = {
+inline constexpr GUID kClsid7zFormat = {
     0x23170F69, 0x40C1, 0x278A, {0x10, 0x00, 0x00, 0x01, 0x10, 0x07, 0x00, 0x00}};
 
-constexpr GUID kIidProgress = MakeArchiveIid(0x00, 0x05);
-constexpr GUID kIidSequentialInStream = MakeArchiveIid(0x03, 0x01);
-constexpr GUID kIidSequentialOutStream = MakeArchiveIid(0x03, 0x02);
-constexpr GUID kIidInStream = MakeArchiveIid(0x03, 0x03);
-constexpr GUID kIidOutStream = MakeArchiveIid(0x03, 0x04);
-constexpr GUID kIidStreamGetSize = MakeArchiveIid(0x03, 0x06);
-constexpr GUID kIidStreamGetProps = MakeArchiveIid(0x03, 0x08);
-constexpr GUID kIidStreamGetProps2 = MakeArchiveIid(0x03, 0x09);
-constexpr GUID kIidCryptoGetTextPassword = MakeArchiveIid(0x05, 0x10);
-constexpr GUID kIidCryptoGetTextPassword2 = MakeArchiveIid(0x05, 0x11);
-constexpr GUID kIidSetProperties = MakeArchiveIid(0x06, 0x03);
-constexpr GUID kIidArchiveOpenCallback = MakeArchiveIid(0x06, 0x10);
-constexpr GUID kIidArchiveExtractCallback = MakeArchiveIid(0x06, 0x20);
-constexpr GUID kIidInArchive = MakeArchiveIid(0x06, 0x60);
-constexpr GUID kIidArchiveUpdateCallback = MakeArchiveIid(0x06, 0x80);
-constexpr GUID kIidArchiveUpdateCallback2 = MakeArchiveIid(0x06, 0x82);
-constexpr GUID kIidOutArchive = MakeArchiveIid(0x06, 0xA0);
+inline constexpr GUID kIidProgress = MakeArchiveIid(0x00, 0x05);
+inline constexpr GUID kIidSequentialInStream = MakeArchiveIid(0x03, 0x01);
+inline constexpr GUID kIidSequentialOutStream = MakeArchiveIid(0x03, 0x02);
+inline constexpr GUID kIidInStream = MakeArchiveIid(0x03, 0x03);
+inline constexpr GUID kIidOutStream = MakeArchiveIid(0x03, 0x04);
+inline constexpr GUID kIidStreamGetSize = MakeArchiveIid(0x03, 0x06);
+inline constexpr GUID kIidStreamGetProps = MakeArchiveIid(0x03, 0x08);
+inline constexpr GUID kIidStreamGetProps2 = MakeArchiveIid(0x03, 0x09);
+inline constexpr GUID kIidCryptoGetTextPassword = MakeArchiveIid(0x05, 0x10);
+inline constexpr GUID kIidCryptoGetTextPassword2 = MakeArchiveIid(0x05, 0x11);
+inline constexpr GUID kIidSetProperties = MakeArchiveIid(0x06, 0x03);
+inline constexpr GUID kIidArchiveOpenCallback = MakeArchiveIid(0x06, 0x10);
+inline constexpr GUID kIidArchiveExtractCallback = MakeArchiveIid(0x06, 0x20);
+inline constexpr GUID kIidInArchive = MakeArchiveIid(0x06, 0x60);
+inline constexpr GUID kIidArchiveUpdateCallback = MakeArchiveIid(0x06, 0x80);
+inline constexpr GUID kIidArchiveUpdateCallback2 = MakeArchiveIid(0x06, 0x82);
+inline constexpr GUID kIidOutArchive = MakeArchiveIid(0x06, 0xA0);
 
 // Item property identifiers.
 enum ItemPropId : PROPID {
@@ -79,14 +82,14 @@ enum OperationResult : Int32 {
 // What IStreamGetProps2 fills: 64 bytes, laid out as the library expects.
 struct StreamFileProps {
   UInt64 size;
-  UInt64 volumeId;
-  UInt64 fileIdLow;
-  UInt64 fileIdHigh;
-  UInt32 numLinks;
+  UInt64 volume_id;
+  UInt64 file_id_low;
+  UInt64 file_id_high;
+  UInt32 num_links;
   UInt32 attributes;
-  FILETIME creationTime;
-  FILETIME lastAccessTime;
-  FILETIME lastWriteTime;
+  FILETIME creation_time;
+  FILETIME last_access_time;
+  FILETIME last_write_time;
 };
 static_assert(sizeof(StreamFileProps) == 64, "StreamFileProps crosses the library boundary");
 
@@ -118,8 +121,8 @@ struct IStreamGetSize : public IUnknown {
 };
 
 struct IStreamGetProps : public IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE GetProps(UInt64* size, FILETIME* creationTime,
-                                             FILETIME* lastAccessTime, FILETIME* lastWriteTime,
+  virtual HRESULT STDMETHODCALLTYPE GetProps(UInt64* size, FILETIME* creation_time,
+                                             FILETIME* last_access_time, FILETIME* last_write_time,
                                              UInt32* attributes) = 0;
 };
 
@@ -200,3 +203,33 @@ struct ISetProperties : public IUnknown {
 };
 
 }  // namespace ThirdParty
+
+namespace win {
+
+#define ZORQ_ARCHIVE_INTERFACE_ID(Interface, iid)         \
+  template <>                                             \
+  struct InterfaceId<ThirdParty::Interface> {             \
+    static const IID& value() { return ThirdParty::iid; } \
+  };
+
+ZORQ_ARCHIVE_INTERFACE_ID(IProgress, kIidProgress)
+ZORQ_ARCHIVE_INTERFACE_ID(ISequentialInStream, kIidSequentialInStream)
+ZORQ_ARCHIVE_INTERFACE_ID(ISequentialOutStream, kIidSequentialOutStream)
+ZORQ_ARCHIVE_INTERFACE_ID(IInStream, kIidInStream)
+ZORQ_ARCHIVE_INTERFACE_ID(IOutStream, kIidOutStream)
+ZORQ_ARCHIVE_INTERFACE_ID(IStreamGetSize, kIidStreamGetSize)
+ZORQ_ARCHIVE_INTERFACE_ID(IStreamGetProps, kIidStreamGetProps)
+ZORQ_ARCHIVE_INTERFACE_ID(IStreamGetProps2, kIidStreamGetProps2)
+ZORQ_ARCHIVE_INTERFACE_ID(ICryptoGetTextPassword, kIidCryptoGetTextPassword)
+ZORQ_ARCHIVE_INTERFACE_ID(ICryptoGetTextPassword2, kIidCryptoGetTextPassword2)
+ZORQ_ARCHIVE_INTERFACE_ID(IArchiveOpenCallback, kIidArchiveOpenCallback)
+ZORQ_ARCHIVE_INTERFACE_ID(IArchiveExtractCallback, kIidArchiveExtractCallback)
+ZORQ_ARCHIVE_INTERFACE_ID(IInArchive, kIidInArchive)
+ZORQ_ARCHIVE_INTERFACE_ID(IArchiveUpdateCallback, kIidArchiveUpdateCallback)
+ZORQ_ARCHIVE_INTERFACE_ID(IArchiveUpdateCallback2, kIidArchiveUpdateCallback2)
+ZORQ_ARCHIVE_INTERFACE_ID(IOutArchive, kIidOutArchive)
+ZORQ_ARCHIVE_INTERFACE_ID(ISetProperties, kIidSetProperties)
+
+#undef ZORQ_ARCHIVE_INTERFACE_ID
+
+}  // namespace win

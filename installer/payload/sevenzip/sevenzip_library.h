@@ -7,14 +7,14 @@
 
 namespace setup {
 
-// Loads the library from `dllPath` unless the process already holds it. True when the
+// Loads the library from `dll_path` unless the process already holds it. True when the
 // library is loaded and exports CreateObject; a library without it is not kept.
-bool LoadSevenZipLibrary(const wchar_t* dllPath);
+bool LoadSevenZipLibrary(const wchar_t* dll_path);
 
 bool IsSevenZipLibraryLoaded();
 
 // The library's CreateObject; HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND) while it is not
 // loaded. The object comes back with a reference for the caller.
-HRESULT CreateSevenZipObject(const GUID& classId, const GUID& interfaceId, void** object);
+HRESULT CreateSevenZipObject(const GUID& class_id, const GUID& interface_id, void** object);
 
 }  // namespace setup

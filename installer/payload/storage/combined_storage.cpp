@@ -3,7 +3,6 @@
 #include <cwchar>
 #include <string>
 
-#include "fsprim/force_delete.h"
 #include "payload/sevenzip/sevenzip_library.h"
 #include "util/file_copy.h"
 #include "util/file_system.h"
@@ -14,10 +13,6 @@
 
 namespace setup {
 namespace {
-
-void CopyPath(wchar_t* out, const wchar_t* path) {
-  ::lstrcpynW(out, path ? path : L"", kMaxPathChars);
-}
 
 bool ReadWholeFile(const wchar_t* path, std::string* bytes) {
   win::ScopedHandle file = OpenForRead(path, PathLength(path));
@@ -39,49 +34,47 @@ bool WriteAll(HANDLE file, const char* data, std::size_t size) {
 
 }  // namespace
 
-CCombinedStorage::CCombinedStorage(const wchar_t* storePath, const wchar_t* sevenZipPath) {
-  CopyPath(storePath_, storePath);
-  CopyPath(sevenZipPath_, sevenZipPath);
+CCombinedStorage::CCombinedStorage(const wchar_t* store_path, const wchar_t* seven_zip_path) {
+  const bool store_fits = store_path_.Assign(store_path ? store_path : L"");
+  const bool library_fits = seven_zip_path_.Assign(seven_zip_path ? seven_zip_path : L"");
+  paths_fit_ = store_fits && library_fits;
 }
 
 CCombinedStorage::~CCombinedStorage() {
   archive_.reset();
-  if (stagingFolder_[0]) {
-    // Stored files may come out read-only, which the folder emptying would leave behind.
-    ListedFiles staged;
-    ListFilesRecursive(stagingFolder_, &staged, nullptr);
-    for (const ListedFile& file : staged) ForceDeleteFile(file.path);
-    DeleteFolderContents(stagingFolder_, PathLength(stagingFolder_), nullptr);
-    RemoveFolder(stagingFolder_);
-  }
-  if (workArchivePath_[0]) DeleteFileIfPresent(workArchivePath_);
+  // Stored files may come out read-only; the removal clears that and stays in the folder.
+  if (staging_folder_[0]) RemoveFolderTree(staging_folder_);
+  if (work_archive_path_[0]) DeleteFileIfPresent(work_archive_path_);
 }
 
 int CCombinedStorage::Open() {
   if (opened_) return opened_;
-  MakeWorkFileName(workArchivePath_);
-  MakeWorkFolderName(stagingFolder_, kMaxPathChars);
+  if (!paths_fit_) return 0;
+  MakeWorkFileName(work_archive_path_);
+  MakeWorkFolderName(staging_folder_, kMaxPathChars);
 
-  if (FileExists(storePath_, PathLength(storePath_))) {
+  if (FileExists(store_path_.c_str(), PathLength(store_path_.c_str()))) {
     std::string store;
-    if (!ReadWholeFile(storePath_, &store)) return 0;
+    if (!ReadWholeFile(store_path_.c_str(), &store)) return 0;
     // A store too short to hold the marker opens without an archive.
     if (store.size() >= static_cast<std::size_t>(kStoreMarkerSize)) {
-      win::ScopedHandle work = OpenForWrite(workArchivePath_, PathLength(workArchivePath_));
+      win::ScopedHandle work = OpenForWrite(work_archive_path_, PathLength(work_archive_path_));
       if (!work) return 0;
       if (!WriteAll(work.get(), store.data() + kStoreMarkerSize, store.size() - kStoreMarkerSize) ||
           !::SetEndOfFile(work.get())) {
         work.reset();
-        DeleteFileIfPresent(workArchivePath_);
+        DeleteFileIfPresent(work_archive_path_);
         return 0;
       }
     }
   } else {
-    win::ScopedHandle created = OpenForWrite(storePath_, PathLength(storePath_));
+    win::ScopedHandle created = OpenForWrite(store_path_.c_str(), PathLength(store_path_.c_str()));
     if (!created || !WriteAll(created.get(), kStoreMarker, kStoreMarkerSize)) return 0;
   }
 
-  if (!archive_) archive_.reset(new CSevenZipArchive(workArchivePath_, sevenZipPath_));
+  if (!archive_) {
+    archive_.reset(new CSevenZipArchive(work_archive_path_, seven_zip_path_.c_str()));
+  }
   opened_ = 1;
   return opened_;
 }
@@ -89,14 +82,14 @@ int CCombinedStorage::Open() {
 int CCombinedStorage::Fetch(const wchar_t* destination, const wchar_t* key) {
   if (!destination || !key) return 0;
   if (!Open()) return 0;
-  if (!LoadSevenZipLibrary(archive_->sevenZipPath())) return 0;
-  if (archive_->ExtractItems(stagingFolder_, nullptr, kAllItems) != 0) return 0;
+  if (!LoadSevenZipLibrary(archive_->seven_zip_path())) return 0;
+  if (archive_->ExtractItems(staging_folder_, nullptr, kAllItems) != 0) return 0;
 
   ListedFiles staged;
-  if (!ListFilesRecursive(stagingFolder_, &staged, nullptr)) return 0;
-  const std::size_t keyLength = std::wcslen(key);
+  if (!ListFilesRecursive(staging_folder_, &staged, nullptr)) return 0;
+  const std::size_t key_length = std::wcslen(key);
   for (const ListedFile& file : staged) {
-    if (std::wcsncmp(file.findData.cFileName, key, keyLength) == 0) {
+    if (std::wcsncmp(file.findData.cFileName, key, key_length) == 0) {
       return CopyFileMapped(file.path, destination);
     }
   }
@@ -107,18 +100,18 @@ int CCombinedStorage::Commit() {
   if (!Open()) return 0;
   // A store opened without an archive part made nothing in the work folder yet, and on a
   // machine that never held a work file the folder itself is missing.
-  wchar_t workFolder[kMaxPathChars] = {};
-  FolderPart(workArchivePath_, workFolder);
-  CreateFolderChain(workFolder, PathLength(workFolder));
+  wchar_t work_folder[kMaxPathChars] = {};
+  FolderPart(work_archive_path_, work_folder);
+  CreateFolderChain(work_folder, PathLength(work_folder));
   if (archive_->CommitItems() != 0) return 0;
-  std::string archiveBytes;
-  if (!ReadWholeFile(workArchivePath_, &archiveBytes)) return 0;
-  win::ScopedHandle store = OpenForWrite(storePath_, PathLength(storePath_));
+  std::string archive_bytes;
+  if (!ReadWholeFile(work_archive_path_, &archive_bytes)) return 0;
+  win::ScopedHandle store = OpenForWrite(store_path_.c_str(), PathLength(store_path_.c_str()));
   if (!store) return 0;
-  LARGE_INTEGER afterMarker;
-  afterMarker.QuadPart = kStoreMarkerSize;
-  if (!::SetFilePointerEx(store.get(), afterMarker, nullptr, FILE_BEGIN)) return 0;
-  if (!WriteAll(store.get(), archiveBytes.data(), archiveBytes.size())) return 0;
+  LARGE_INTEGER after_marker;
+  after_marker.QuadPart = kStoreMarkerSize;
+  if (!::SetFilePointerEx(store.get(), after_marker, nullptr, FILE_BEGIN)) return 0;
+  if (!WriteAll(store.get(), archive_bytes.data(), archive_bytes.size())) return 0;
   return ::SetEndOfFile(store.get()) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "payload/sevenzip/sevenzip_archive.h"
+#include "util/path_buffer.h"
 #include "util/path_length.h"
 
 namespace setup {
@@ -16,8 +17,9 @@ constexpr int kStoreMarkerSize = 11;
 
 class CCombinedStorage {
  public:
-  // Copies both paths (null becomes empty); nothing touches the disk.
-  CCombinedStorage(const wchar_t* storePath, const wchar_t* sevenZipPath);
+  // Copies both paths (null becomes empty); nothing touches the disk. A path too long for
+  // the installer's buffers is refused, not cut: every operation then answers 0.
+  CCombinedStorage(const wchar_t* store_path, const wchar_t* seven_zip_path);
   // Removes the staging folder and the work archive file; never the store file.
   ~CCombinedStorage();
   CCombinedStorage(const CCombinedStorage&) = delete;
@@ -39,10 +41,11 @@ class CCombinedStorage {
 
  private:
   int opened_ = 0;
-  wchar_t storePath_[kMaxPathChars] = {};
-  wchar_t workArchivePath_[kMaxPathChars] = {};
-  wchar_t stagingFolder_[kMaxPathChars] = {};  // with a trailing backslash
-  wchar_t sevenZipPath_[kMaxPathChars] = {};
+  PathBuffer store_path_;
+  wchar_t work_archive_path_[kMaxPathChars] = {};
+  wchar_t staging_folder_[kMaxPathChars] = {};  // with a trailing backslash
+  PathBuffer seven_zip_path_;
+  bool paths_fit_ = false;
   std::unique_ptr<CSevenZipArchive> archive_;
 };
 

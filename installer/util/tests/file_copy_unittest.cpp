@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testutil/test_files.h"
+#include "win/scoped_handle.h"
 
 namespace setup {
 namespace {
@@ -52,12 +53,12 @@ TEST_P(FileCopyTest, MissingSourceInAnExistingFolderLeavesTwoEmptyFiles) {
   const std::wstring source = folder_ / L"missing.bin";
   const std::wstring destination = folder_ / L"copy.bin";
   EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
-  bool sourceFound = false;
-  bool destinationFound = false;
-  EXPECT_TRUE(testutil::ReadBytes(source, &sourceFound).empty());
-  EXPECT_TRUE(testutil::ReadBytes(destination, &destinationFound).empty());
-  EXPECT_TRUE(sourceFound);
-  EXPECT_TRUE(destinationFound);
+  bool source_found = false;
+  bool destination_found = false;
+  EXPECT_TRUE(testutil::ReadBytes(source, &source_found).empty());
+  EXPECT_TRUE(testutil::ReadBytes(destination, &destination_found).empty());
+  EXPECT_TRUE(source_found);
+  EXPECT_TRUE(destination_found);
 }
 
 TEST_P(FileCopyTest, SourceInAMissingFolderCopiesNothing) {
@@ -77,12 +78,12 @@ TEST_P(FileCopyTest, ReusedDestinationLosesItsOldTail) {
   const std::string bytes = testutil::SampleBytes(1500, 3);
   ASSERT_TRUE(testutil::WriteBytes(source, bytes));
   ASSERT_TRUE(testutil::WriteBytes(destination, testutil::SampleBytes(5000, 9)));
-  HANDLE holder =
-      ::CreateFileW(destination.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+  win::ScopedHandle holder(::CreateFileW(destination.c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                         0, nullptr));
+  ASSERT_TRUE(holder.valid());
   EXPECT_EQ(1, GetParam().copy(source.c_str(), destination.c_str()));
-  ::CloseHandle(holder);
+  holder.reset();
   EXPECT_EQ(bytes, testutil::ReadBytes(destination));
 }
 
@@ -93,8 +94,8 @@ TEST_P(FileCopyTest, CopyOntoItselfKeepsTheBytes) {
   ASSERT_TRUE(testutil::WriteBytes(path, bytes));
   EXPECT_EQ(1, GetParam().copy(path.c_str(), path.c_str()));
   EXPECT_EQ(bytes, testutil::ReadBytes(path));
-  const std::wstring otherSpelling = folder_ / L".\\SAME.BIN";
-  EXPECT_EQ(1, GetParam().copy(path.c_str(), otherSpelling.c_str()));
+  const std::wstring other_spelling = folder_ / L".\\SAME.BIN";
+  EXPECT_EQ(1, GetParam().copy(path.c_str(), other_spelling.c_str()));
   EXPECT_EQ(bytes, testutil::ReadBytes(path));
 }
 

@@ -36,9 +36,9 @@ TEST(FileSystemTest, CreateFolderChainMakesEveryLevel) {
   EXPECT_EQ(1, CreateFolderChain(deep.c_str(), Length(deep)));
   EXPECT_TRUE(testutil::IsFolder(folder / L"a\\b\\c"));
   EXPECT_EQ(1, CreateFolderChain(deep.c_str(), Length(deep)));  // already there
-  const std::wstring noBackslash = folder / L"x\\y";
-  EXPECT_EQ(1, CreateFolderChain(noBackslash.c_str(), Length(noBackslash)));
-  EXPECT_TRUE(testutil::IsFolder(noBackslash));
+  const std::wstring no_backslash = folder / L"x\\y";
+  EXPECT_EQ(1, CreateFolderChain(no_backslash.c_str(), Length(no_backslash)));
+  EXPECT_TRUE(testutil::IsFolder(no_backslash));
 }
 
 TEST(FileSystemTest, CreateFolderChainRefusesForbiddenNames) {
@@ -72,8 +72,8 @@ TEST(FileSystemTest, OpenForReadCreatesAMissingFileOnlyInAnExistingFolder) {
   EXPECT_TRUE(testutil::ReadBytes(missing, &found).empty());
   EXPECT_TRUE(found);
 
-  const std::wstring inMissingFolder = folder / L"nowhere\\new.bin";
-  EXPECT_FALSE(OpenForRead(inMissingFolder.c_str(), Length(inMissingFolder)).valid());
+  const std::wstring in_missing_folder = folder / L"nowhere\\new.bin";
+  EXPECT_FALSE(OpenForRead(in_missing_folder.c_str(), Length(in_missing_folder)).valid());
   EXPECT_FALSE(testutil::PathExists(folder / L"nowhere"));
 
   // An existing file is opened as it is.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "testutil/test_files.h"
+#include "util/tests/folder_link.h"
 
 namespace setup {
 namespace {
@@ -100,23 +102,59 @@ TEST_F(FileTreeTest, DeleteFolderContentsLeavesTheFolderAndReadOnlyFiles) {
   EXPECT_EQ(0, DeleteFolderContents((folder_ / L"none").c_str(), 200, nullptr));
 }
 
-// A link inside the folder is removed as a link; the folder it points to keeps its files.
-TEST_F(FileTreeTest, DeleteFolderContentsDoesNotFollowFolderLinks) {
-  const std::wstring outside = folder_ / L"outside";
-  ASSERT_TRUE(::CreateDirectoryW(outside.c_str(), nullptr));
-  ASSERT_TRUE(testutil::WriteBytes(outside + L"\\keep.txt", {'k'}));
-  const std::wstring link = folder_ / L"src\\link";
-  ::CreateSymbolicLinkW(link.c_str(), outside.c_str(),
-                        SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* unprivileged */);
-  // Wine 8 answers success but makes nothing.
-  const DWORD attributes = ::GetFileAttributesW(link.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    GTEST_SKIP() << "folder links cannot be made here";
+// Deletion walks meet a link to a folder outside their tree: the link goes (where the
+// system lets it: Wine keeps a host link), what it points to keeps its files.
+class FileTreeLinkTest : public FileTreeTest {
+ protected:
+  void SetUp() override {
+    FileTreeTest::SetUp();
+    ASSERT_TRUE(::CreateDirectoryW(outside_.c_str(), nullptr));
+    ASSERT_TRUE(testutil::WriteBytes(outside_ + L"\\keep.txt", {'k'}));
+    ::SetFileAttributesW((outside_ + L"\\keep.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    link_.emplace(folder_ / L"src\\sub\\link", outside_);
+    ASSERT_TRUE(link_->made()) << "no folder link could be made";
   }
+
+  const std::wstring outside_ = folder_ / L"outside";
+  std::optional<testutil::FolderLink> link_;
+};
+
+TEST_F(FileTreeLinkTest, DeleteFolderContentsDoesNotFollowFolderLinks) {
   const std::wstring source = folder_ / L"src";
   EXPECT_EQ(1, DeleteFolderContents(source.c_str(), static_cast<int>(source.size()), nullptr));
-  EXPECT_TRUE(testutil::PathExists(outside + L"\\keep.txt"));
-  EXPECT_FALSE(testutil::PathExists(link));
+  EXPECT_TRUE(testutil::PathExists(outside_ + L"\\keep.txt"));
+  EXPECT_FALSE(testutil::PathExists(folder_ / L"src\\a.txt"));
+}
+
+TEST_F(FileTreeLinkTest, RemoveFolderTreeDoesNotFollowFolderLinks) {
+  RemoveFolderTree((folder_ / L"src\\").c_str());
+  EXPECT_TRUE(testutil::PathExists(outside_ + L"\\keep.txt"));
+  EXPECT_TRUE(testutil::IsFolder(outside_));
+  for (const wchar_t* file : {L"src\\a.txt", L"src\\sub\\b.bin", L"src\\sub\\deeper\\c.dat"}) {
+    EXPECT_FALSE(testutil::PathExists(folder_ / file)) << file;
+  }
+  if (!link_->made()) {
+    EXPECT_FALSE(testutil::PathExists(folder_ / L"src"));
+  }
+}
+
+// A root that is itself a link goes as a link.
+TEST_F(FileTreeLinkTest, RemoveFolderTreeOfALinkLeavesItsTarget) {
+  RemoveFolderTree((folder_ / L"src\\sub\\link").c_str());
+  EXPECT_TRUE(testutil::PathExists(outside_ + L"\\keep.txt"));
+}
+
+TEST_F(FileTreeTest, RemoveFolderTreeRemovesReadOnlyFilesAndFolders) {
+  const std::wstring locked = folder_ / L"src\\sub\\deeper\\c.dat";
+  ASSERT_TRUE(::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(::SetFileAttributesW((folder_ / L"src\\empty").c_str(), FILE_ATTRIBUTE_READONLY));
+  RemoveFolderTree((folder_ / L"src").c_str());
+  EXPECT_FALSE(testutil::PathExists(folder_ / L"src"));
+  // Nothing there, or not a folder: nothing to do.
+  RemoveFolderTree((folder_ / L"src").c_str());
+  ASSERT_TRUE(testutil::WriteBytes(folder_ / L"file", "f"));
+  RemoveFolderTree((folder_ / L"file").c_str());
+  EXPECT_TRUE(testutil::PathExists(folder_ / L"file"));
 }
 
 TEST_F(FileTreeTest, CopyTreeCopiesEveryFileAndTellsOncePerFile) {
@@ -146,6 +184,46 @@ TEST_F(FileTreeTest, CopyOfAMissingSourceFails) {
   EXPECT_EQ(2, CountKind(kCopySourceUnlisted));
   EXPECT_EQ(2u, g_events.size());
   EXPECT_FALSE(testutil::PathExists(destination));
+}
+
+// A subfolder that cannot be listed to its end (here: a file whose path is too long for
+// the installer) fails the copy, but every file that was listed is copied.
+TEST_F(FileTreeTest, CopyOfAPartlyListedSourceCopiesWhatWasListedAndFails) {
+  const std::wstring source = folder_ / L"src\\";
+  const std::wstring deep_folder = source + L"sub\\" + std::wstring(120, L'd');
+  const std::wstring too_long =
+      deep_folder + L"\\" +
+      std::wstring(kMaxPathChars, L'f').substr(0, kMaxPathChars - deep_folder.size());
+  // Windows removes paths this long only through the long-path prefix, which the
+  // temporary folder's own cleanup does not use.
+  struct LongPathOwner {
+    std::wstring file;
+    std::wstring folder;
+    ~LongPathOwner() {
+      ::DeleteFileW((L"\\\\?\\" + file).c_str());
+      ::RemoveDirectoryW((L"\\\\?\\" + folder).c_str());
+    }
+  } long_paths{too_long, deep_folder};
+  ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + deep_folder).c_str(), nullptr));
+  ASSERT_TRUE(testutil::WriteBytes(L"\\\\?\\" + too_long, "x"));
+  ASSERT_GE(too_long.size(), static_cast<size_t>(kMaxPathChars));
+
+  struct Case {
+    const wchar_t* name;
+    int (*copy)(const wchar_t*, const wchar_t*, CopyObserver);
+  };
+  for (const Case& test : {Case{L"tree", &CopyTree}, Case{L"each", &CopyTreeEach}}) {
+    SCOPED_TRACE(std::string(test.name, test.name + wcslen(test.name)));
+    g_events.clear();
+    const std::wstring destination = folder_ / test.name;
+    EXPECT_EQ(0, test.copy(source.c_str(), destination.c_str(), &RecordCopyEvent));
+    EXPECT_EQ(4, CountKind(kFileCopied));
+    EXPECT_EQ(1, CountKind(kCopySourceUnlisted));
+    for (const wchar_t* file : {L"\\a.txt", L"\\sub\\b.bin", L"\\sub\\deeper\\c.dat", L"\\z.txt"}) {
+      EXPECT_EQ(testutil::ReadBytes(source + (file + 1)), testutil::ReadBytes(destination + file))
+          << file;
+    }
+  }
 }
 
 }  // namespace

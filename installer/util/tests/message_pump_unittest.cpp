@@ -23,13 +23,13 @@ class MessagePumpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_received.clear();
-    WNDCLASSW windowClass = {};
-    windowClass.lpfnWndProc = &ProbeProc;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"WorkfilesPumpProbe";
-    ::RegisterClassW(&windowClass);
-    window_ = ::CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                nullptr, windowClass.hInstance, nullptr);
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = &ProbeProc;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"WorkfilesPumpProbe";
+    ::RegisterClassW(&window_class);
+    window_ = ::CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                nullptr, window_class.hInstance, nullptr);
     ASSERT_NE(nullptr, window_);
   }
   void TearDown() override { ::DestroyWindow(window_); }

@@ -76,15 +76,15 @@ TEST(PathTextTest, NameRelativeAndTrailingEdgeCases) {
 // A path that does not fit an installer buffer is refused, never shortened into another.
 TEST(PathTextTest, OverlongPathsAreRefused) {
   const std::wstring longest = L"C:\\" + std::wstring(kMaxPathChars - 4, L'x');  // 259 chars
-  const std::wstring tooLong = longest + L"y";
+  const std::wstring too_long = longest + L"y";
   wchar_t out[kMaxPathChars];
   EXPECT_EQ(1, FolderPart(longest.c_str(), out));
-  EXPECT_EQ(0, FolderPart(tooLong.c_str(), out));
+  EXPECT_EQ(0, FolderPart(too_long.c_str(), out));
   EXPECT_STREQ(L"", out);
   EXPECT_EQ(1, RelativePart(longest.c_str(), L"C:\\", out));
   EXPECT_EQ(std::wstring(kMaxPathChars - 4, L'x'), out);
-  EXPECT_EQ(0, RelativePart(tooLong.c_str(), L"C:\\", out));
-  EXPECT_EQ(0, FileNamePart(tooLong.c_str(), out, kMaxPathChars));
+  EXPECT_EQ(0, RelativePart(too_long.c_str(), L"C:\\", out));
+  EXPECT_EQ(0, FileNamePart(too_long.c_str(), out, kMaxPathChars));
 
   wchar_t full[kMaxPathChars];
   wcscpy(full, longest.c_str());
@@ -94,7 +94,7 @@ TEST(PathTextTest, OverlongPathsAreRefused) {
   char ansi[kMaxPathChars];
   EXPECT_EQ(1, WideToAnsiPath(longest.c_str(), ansi));
   EXPECT_EQ(std::string(longest.begin(), longest.end()), ansi);
-  EXPECT_EQ(0, WideToAnsiPath(tooLong.c_str(), ansi));
+  EXPECT_EQ(0, WideToAnsiPath(too_long.c_str(), ansi));
   EXPECT_STREQ("", ansi);
 }
 

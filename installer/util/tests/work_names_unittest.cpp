@@ -22,7 +22,7 @@ std::wstring WorkRoot() {
 struct NameParts {
   unsigned long number = 0;
   unsigned long tick = 0;
-  std::wstring tickText;
+  std::wstring tick_text;
 };
 
 // Parses "<prefix><number>_<tick, 4+ hex digits><mix, 8 hex digits><suffix>".
@@ -39,8 +39,8 @@ bool Parse(const std::wstring& name, const std::wstring& prefix, const std::wstr
   const std::wstring middle = rest.substr(0, rest.size() - suffix.size());
   if (!std::regex_match(middle, match, kShape)) return false;
   parts->number = std::stoul(match[1].str());
-  parts->tickText = match[2].str();
-  parts->tick = std::stoul(parts->tickText, nullptr, 16);
+  parts->tick_text = match[2].str();
+  parts->tick = std::stoul(parts->tick_text, nullptr, 16);
   return true;
 }
 
@@ -49,21 +49,21 @@ bool Parse(const std::wstring& name, const std::wstring& prefix, const std::wstr
 // being cut (seen for real only on a host up for more than about 22.7 days).
 TEST(WorkNamesTest, FirstWorkFilesCountFromOne) {
   const std::wstring root = WorkRoot();
-  const unsigned long tickBefore = ::GetTickCount() / 30000;
+  const unsigned long tick_before = ::GetTickCount() / 30000;
   wchar_t first[kMaxPathChars];
   wchar_t second[kMaxPathChars];
   ASSERT_EQ(1, MakeWorkFileName(first));
   ASSERT_EQ(1, MakeWorkFileName(second));
-  const unsigned long tickAfter = ::GetTickCount() / 30000;
+  const unsigned long tick_after = ::GetTickCount() / 30000;
   NameParts a, b;
   ASSERT_TRUE(Parse(first, root, L"", &a)) << first;
   ASSERT_TRUE(Parse(second, root, L"", &b)) << second;
   EXPECT_EQ(1u, a.number);
   EXPECT_EQ(2u, b.number);
-  EXPECT_GE(a.tick, tickBefore);
-  EXPECT_LE(b.tick, tickAfter);
-  if (a.tickText.size() > 4) {
-    EXPECT_NE(L'0', a.tickText[0]) << first;
+  EXPECT_GE(a.tick, tick_before);
+  EXPECT_LE(b.tick, tick_after);
+  if (a.tick_text.size() > 4) {
+    EXPECT_NE(L'0', a.tick_text[0]) << first;
   }
   EXPECT_FALSE(testutil::PathExists(first));
   EXPECT_EQ(0, MakeWorkFileName(nullptr));

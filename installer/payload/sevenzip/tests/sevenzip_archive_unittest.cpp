@@ -38,12 +38,12 @@ class SevenZipArchiveTest : public ::testing::Test {
     return root;
   }
 
-  // Archives everything in `sourceFolder` with the real 7z.exe.
-  std::wstring SevenZipAdd(const std::wstring& archiveName, const std::wstring& sourceFolder,
+  // Archives everything in `source_folder` with the real 7z.exe.
+  std::wstring SevenZipAdd(const std::wstring& archive_name, const std::wstring& source_folder,
                            const std::wstring& switches = L"") {
-    const std::wstring archive = temp_ / archiveName;
+    const std::wstring archive = temp_ / archive_name;
     const ProcessResult result = RunSevenZipTool(
-        L"a -t7z " + switches + L" " + QuotedArgument(archive) + L" *", sourceFolder);
+        L"a -t7z " + switches + L" " + QuotedArgument(archive) + L" *", source_folder);
     EXPECT_EQ(result.exit_code, 0u) << result.output;
     return archive;
   }
@@ -83,9 +83,9 @@ const Tree kNestedTree = {
 TEST_F(SevenZipArchiveTest, ExtractsFoldersFilesAndTimesOfA7zExeArchive) {
   const std::wstring source = MakeTree(L"src", kNestedTree);
   ASSERT_TRUE(testutil::MakeFolders(source + L"no_files"));
-  const std::wstring archivePath = SevenZipAdd(L"nested.7z", source);
+  const std::wstring archive_path = SevenZipAdd(L"nested.7z", source);
 
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   const std::wstring destination = temp_ / L"out";  // no trailing separator
   ASSERT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 0);
   ExpectTree(destination + L"\\", kNestedTree);
@@ -98,7 +98,7 @@ TEST_F(SevenZipArchiveTest, ExtractsFoldersFilesAndTimesOfA7zExeArchive) {
                                      GetFileExInfoStandard, &extracted));
   EXPECT_EQ(::CompareFileTime(&original.ftLastWriteTime, &extracted.ftLastWriteTime), 0);
   // Every handle is gone once the call returns.
-  EXPECT_TRUE(::DeleteFileW(archivePath.c_str()));
+  EXPECT_TRUE(::DeleteFileW(archive_path.c_str()));
   EXPECT_TRUE(::DeleteFileW((destination + L"\\bin\\app.exe").c_str()));
 }
 
@@ -107,8 +107,8 @@ TEST_F(SevenZipArchiveTest, OpensArchivesEncryptedWithThePayloadPassword) {
   const std::wstring source = MakeTree(L"src", tree);
   for (const wchar_t* switches : {L"-p274QX", L"-p274QX -mhe=on"}) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(switches)));
-    const std::wstring archivePath = SevenZipAdd(L"secret.7z", source, switches);
-    CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+    const std::wstring archive_path = SevenZipAdd(L"secret.7z", source, switches);
+    CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
 
     std::vector<ArchiveListing> listings;
     ASSERT_EQ(archive.ListItems(&listings), 0);
@@ -117,7 +117,7 @@ TEST_F(SevenZipArchiveTest, OpensArchivesEncryptedWithThePayloadPassword) {
     ASSERT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 0);
     ExpectTree(destination, tree);
     testutil::DeleteTree(destination);
-    ASSERT_TRUE(::DeleteFileW(archivePath.c_str()));
+    ASSERT_TRUE(::DeleteFileW(archive_path.c_str()));
   }
 }
 
@@ -128,29 +128,29 @@ TEST_F(SevenZipArchiveTest, AWrongPasswordFailsTheExtraction) {
   const std::wstring source = MakeTree(L"src", {{L"a.txt", "not for us"}, {L"b.txt", "nor this"}});
   struct Case {
     const wchar_t* switches;
-    int listResult;
+    int list_result;
   };
   for (const Case& c : {Case{L"-pOTHER", 0}, Case{L"-pOTHER -mhe=on", 1}}) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(c.switches)));
-    const std::wstring archivePath = SevenZipAdd(L"other.7z", source, c.switches);
-    CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+    const std::wstring archive_path = SevenZipAdd(L"other.7z", source, c.switches);
+    CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
     std::vector<ArchiveListing> listings;
-    EXPECT_EQ(archive.ListItems(&listings), c.listResult);
-    EXPECT_EQ(listings.size(), c.listResult == 0 ? 2u : 0u);
+    EXPECT_EQ(archive.ListItems(&listings), c.list_result);
+    EXPECT_EQ(listings.size(), c.list_result == 0 ? 2u : 0u);
 
     const std::wstring destination = temp_ / L"out\\";
     EXPECT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 1);
     EXPECT_TRUE(ListTree(destination).empty());
     testutil::DeleteTree(destination);
-    ASSERT_TRUE(::DeleteFileW(archivePath.c_str()));
+    ASSERT_TRUE(::DeleteFileW(archive_path.c_str()));
   }
 }
 
 TEST_F(SevenZipArchiveTest, ReplacesAReadOnlyFileAndKeepsTheStoredAttributes) {
   const std::wstring source = MakeTree(L"src", {{L"locked.cfg", "version 2"}});
   ASSERT_TRUE(::SetFileAttributesW((source + L"locked.cfg").c_str(), FILE_ATTRIBUTE_READONLY));
-  const std::wstring archivePath = SevenZipAdd(L"ro.7z", source);
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  const std::wstring archive_path = SevenZipAdd(L"ro.7z", source);
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
 
   const std::wstring destination = MakeTree(L"out", {{L"locked.cfg", "version 1, longer text"}});
   const std::wstring target = destination + L"locked.cfg";
@@ -165,12 +165,12 @@ TEST_F(SevenZipArchiveTest, ReplacesAReadOnlyFileAndKeepsTheStoredAttributes) {
 
 TEST_F(SevenZipArchiveTest, AnItemWithoutANameComesOutAsContent) {
   ASSERT_TRUE(WriteBytes(temp_ / L"stdin.bin", "streamed without a name"));
-  const std::wstring archivePath = ArchivePath(L"unnamed.7z");
-  ASSERT_EQ(RunSevenZipTool(L"a -t7z -si " + QuotedArgument(archivePath), temp_.path(),
+  const std::wstring archive_path = ArchivePath(L"unnamed.7z");
+  ASSERT_EQ(RunSevenZipTool(L"a -t7z -si " + QuotedArgument(archive_path), temp_.path(),
                             temp_ / L"stdin.bin")
                 .exit_code,
             0u);
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   const std::wstring destination = temp_ / L"out\\";
   ASSERT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 0);
   EXPECT_EQ(ListTree(destination), std::vector<std::wstring>{L"[Content]"});
@@ -183,14 +183,14 @@ TEST_F(SevenZipArchiveTest, ACorruptedItemFailsTheExtractionButTheOthersComeOut)
                      {L"3.bin", std::string(4000, 'c')}};
   const std::wstring source = MakeTree(L"src", tree);
   // Stored without compression, one block per file: the damage hits one item only.
-  const std::wstring archivePath = SevenZipAdd(L"damaged.7z", source, L"-mx0 -ms=off");
-  std::string bytes = ReadBytes(archivePath);
+  const std::wstring archive_path = SevenZipAdd(L"damaged.7z", source, L"-mx0 -ms=off");
+  std::string bytes = ReadBytes(archive_path);
   const std::size_t at = bytes.find(tree.at(L"2.bin").substr(0, 64));
   ASSERT_NE(at, std::string::npos);
   bytes[at + 2000] ^= 0x5A;
-  ASSERT_TRUE(WriteBytes(archivePath, bytes));
+  ASSERT_TRUE(WriteBytes(archive_path, bytes));
 
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   const std::wstring destination = temp_ / L"out\\";
   EXPECT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 1);
   EXPECT_EQ(ReadBytes(destination + L"1.bin"), tree.at(L"1.bin"));
@@ -199,20 +199,20 @@ TEST_F(SevenZipArchiveTest, ACorruptedItemFailsTheExtractionButTheOthersComeOut)
   const std::string damaged = ReadBytes(destination + L"2.bin");
   EXPECT_EQ(damaged.size(), 4000u);
   EXPECT_NE(damaged, tree.at(L"2.bin"));
-  EXPECT_TRUE(::DeleteFileW(archivePath.c_str()));
+  EXPECT_TRUE(::DeleteFileW(archive_path.c_str()));
 }
 
 // A file item whose place is taken by a folder cannot be written: the extraction stops
 // there and fails, and every file and library object it held is let go.
 TEST_F(SevenZipArchiveTest, AnAbortedExtractionFailsAndReleasesEverything) {
   const std::wstring source = MakeTree(L"src", kNestedTree);
-  const std::wstring archivePath = SevenZipAdd(L"nested.7z", source);
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  const std::wstring archive_path = SevenZipAdd(L"nested.7z", source);
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   const std::wstring destination = temp_ / L"out\\";
   ASSERT_TRUE(testutil::MakeFolders(destination + L"bin\\app.exe"));
 
   EXPECT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 1);
-  EXPECT_TRUE(::DeleteFileW(archivePath.c_str()));
+  EXPECT_TRUE(::DeleteFileW(archive_path.c_str()));
   for (const std::wstring& entry : ListTree(destination)) {
     if (entry.back() == L'\\') continue;
     EXPECT_TRUE(::DeleteFileW((destination + entry).c_str())) << entry;
@@ -235,15 +235,15 @@ TEST_F(SevenZipArchiveTest, AFileThatIsNoArchiveFailsEveryOperation) {
 
 TEST_F(SevenZipArchiveTest, ListsItemsInArchiveOrderWithTheirSizes) {
   const std::wstring source = MakeTree(L"src", kNestedTree);
-  const std::wstring archivePath = SevenZipAdd(L"nested.7z", source);
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  const std::wstring archive_path = SevenZipAdd(L"nested.7z", source);
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   std::vector<ArchiveListing> listings(1);  // replaced, not appended to
   ASSERT_EQ(archive.ListItems(&listings), 0);
 
-  const std::vector<std::string> expected = SevenZipListing(archivePath);
+  const std::vector<std::string> expected = SevenZipListing(archive_path);
   ASSERT_EQ(listings.size(), expected.size());
   for (std::size_t i = 0; i < listings.size(); ++i) {
-    const std::wstring path = listings[i].itemPath;
+    const std::wstring path = listings[i].item_path;
     EXPECT_EQ(std::string(path.begin(), path.end()), expected[i]);
     const auto file = kNestedTree.find(path);
     const std::uint32_t size = file == kNestedTree.end() ? 0 : file->second.size();
@@ -259,7 +259,7 @@ TEST_F(SevenZipArchiveTest, ExtractsChosenIndicesInAnyOrder) {
   ASSERT_EQ(archive.ListItems(&listings), 0);
   std::vector<std::uint32_t> chosen;
   for (std::uint32_t i = 0; i < listings.size(); ++i) {
-    const std::wstring path = listings[i].itemPath;
+    const std::wstring path = listings[i].item_path;
     if (path == L"readme.txt" || path == L"bin\\lang\\en.dll") chosen.insert(chosen.begin(), i);
   }
   ASSERT_EQ(chosen.size(), 2u);
@@ -303,14 +303,14 @@ TEST_F(SevenZipArchiveTest, WritesAnArchiveThat7zExeAcceptsAndThatReadsBack) {
   const Tree tree = {{L"one.txt", "first"}, {L"two.bin", SampleBytes(50000, 4)}};
   const std::wstring source = MakeTree(L"src", tree);
   ASSERT_TRUE(::SetFileAttributesW((source + L"one.txt").c_str(), FILE_ATTRIBUTE_READONLY));
-  const std::wstring archivePath = ArchivePath(L"written.7z");
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  const std::wstring archive_path = ArchivePath(L"written.7z");
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   ASSERT_EQ(archive.AddItem((source + L"one.txt").c_str(), L"one.txt", 0), 0);
-  EXPECT_FALSE(PathExists(archivePath));  // queued only
+  EXPECT_FALSE(PathExists(archive_path));  // queued only
   ASSERT_EQ(archive.AddItem((source + L"two.bin").c_str(), L"data\\two.bin", 1), 0);
 
-  EXPECT_EQ(SevenZipTest(archivePath), 0u);
-  std::vector<std::string> listed = SevenZipListing(archivePath);
+  EXPECT_EQ(SevenZipTest(archive_path), 0u);
+  std::vector<std::string> listed = SevenZipListing(archive_path);
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"data\\two.bin", "one.txt"}));
 
@@ -322,71 +322,71 @@ TEST_F(SevenZipArchiveTest, WritesAnArchiveThat7zExeAcceptsAndThatReadsBack) {
   // The queue is kept: the next commit writes every item again, with the new one.
   ASSERT_TRUE(WriteBytes(source + L"three.txt", "third"));
   ASSERT_EQ(archive.AddItem((source + L"three.txt").c_str(), L"three.txt", 1), 0);
-  listed = SevenZipListing(archivePath);
+  listed = SevenZipListing(archive_path);
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"data\\two.bin", "one.txt", "three.txt"}));
-  EXPECT_TRUE(::DeleteFileW(archivePath.c_str()));
+  EXPECT_TRUE(::DeleteFileW(archive_path.c_str()));
 }
 
 TEST_F(SevenZipArchiveTest, ACommitWhoseSourceVanishedFailsAndLeavesItOut) {
   const std::wstring source = MakeTree(L"src", {{L"a.txt", "a"}, {L"b.txt", "b"}, {L"c.txt", "c"}});
-  const std::wstring archivePath = ArchivePath(L"partial.7z");
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  const std::wstring archive_path = ArchivePath(L"partial.7z");
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   ASSERT_EQ(archive.AddItem((source + L"a.txt").c_str(), L"a.txt", 0), 0);
   ASSERT_EQ(archive.AddItem((source + L"b.txt").c_str(), L"b.txt", 0), 0);
   ASSERT_TRUE(::DeleteFileW((source + L"b.txt").c_str()));
   EXPECT_EQ(archive.AddItem((source + L"c.txt").c_str(), L"c.txt", 1), 1);
 
-  EXPECT_EQ(SevenZipTest(archivePath), 0u);
-  std::vector<std::string> listed = SevenZipListing(archivePath);
+  EXPECT_EQ(SevenZipTest(archive_path), 0u);
+  std::vector<std::string> listed = SevenZipListing(archive_path);
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"a.txt", "c.txt"}));
   // The failed commit let go of the archive it wrote and of every source it read.
-  EXPECT_TRUE(::DeleteFileW(archivePath.c_str()));
+  EXPECT_TRUE(::DeleteFileW(archive_path.c_str()));
   EXPECT_TRUE(::DeleteFileW((source + L"a.txt").c_str()));
   EXPECT_TRUE(::DeleteFileW((source + L"c.txt").c_str()));
 }
 
 TEST_F(SevenZipArchiveTest, AFolderOrMissingSourceIsRefusedAndNotQueued) {
   const std::wstring source = MakeTree(L"src", {{L"sub\\x.txt", "x"}, {L"ok.txt", "ok"}});
-  const std::wstring archivePath = ArchivePath(L"refused.7z");
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  const std::wstring archive_path = ArchivePath(L"refused.7z");
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   EXPECT_EQ(archive.AddItem((source + L"sub").c_str(), L"sub", 0), 1);
   EXPECT_EQ(archive.AddItem((source + L"sub").c_str(), L"sub", 1), 1);
-  EXPECT_FALSE(PathExists(archivePath));
+  EXPECT_FALSE(PathExists(archive_path));
   EXPECT_EQ(archive.AddItem((source + L"none.txt").c_str(), L"none.txt", 0), 1);
   ASSERT_EQ(archive.AddItem((source + L"ok.txt").c_str(), L"ok.txt", 1), 0);
-  EXPECT_EQ(SevenZipListing(archivePath), std::vector<std::string>{"ok.txt"});
+  EXPECT_EQ(SevenZipListing(archive_path), std::vector<std::string>{"ok.txt"});
 }
 
 TEST_F(SevenZipArchiveTest, EncryptsWhatItWritesWhenGivenAPassword) {
   const std::wstring source = MakeTree(L"src", {{L"secret.txt", SampleBytes(9000, 5)}});
   struct Case {
-    bool encryptHeaders;
-    DWORD listWithoutPassword;  // 7z.exe exit code: 2 is a fatal error
+    bool encrypt_headers;
+    DWORD list_without_password;  // 7z.exe exit code: 2 is a fatal error
   };
   for (const Case& c : {Case{false, 0}, Case{true, 2}}) {
-    SCOPED_TRACE(c.encryptHeaders ? "encrypted headers" : "plain headers");
-    const std::wstring archivePath = ArchivePath(L"encrypted.7z");
-    CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
-    archive.SetWritePassword(kPayloadPassword, c.encryptHeaders);
+    SCOPED_TRACE(c.encrypt_headers ? "encrypted headers" : "plain headers");
+    const std::wstring archive_path = ArchivePath(L"encrypted.7z");
+    CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
+    archive.SetWritePassword(kPayloadPassword, c.encrypt_headers);
     ASSERT_EQ(archive.AddItem((source + L"secret.txt").c_str(), L"secret.txt", 1), 0);
 
-    EXPECT_EQ(SevenZipTest(archivePath, L"-p274QX"), 0u);
-    EXPECT_EQ(SevenZipTest(archivePath, L"-pwrong"), 2u);
-    EXPECT_EQ(RunSevenZipTool(L"l -p " + QuotedArgument(archivePath), temp_.path()).exit_code,
-              c.listWithoutPassword);
+    EXPECT_EQ(SevenZipTest(archive_path, L"-p274QX"), 0u);
+    EXPECT_EQ(SevenZipTest(archive_path, L"-pwrong"), 2u);
+    EXPECT_EQ(RunSevenZipTool(L"l -p " + QuotedArgument(archive_path), temp_.path()).exit_code,
+              c.list_without_password);
     const std::wstring destination = temp_ / L"out\\";
     ASSERT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 0);
     EXPECT_EQ(ReadBytes(destination + L"secret.txt"), ReadBytes(source + L"secret.txt"));
     testutil::DeleteTree(destination);
-    ASSERT_TRUE(::DeleteFileW(archivePath.c_str()));
+    ASSERT_TRUE(::DeleteFileW(archive_path.c_str()));
   }
 }
 
 TEST_F(SevenZipArchiveTest, FindsTheSignatureWithinTheSearchLimitOnly) {
   const std::wstring source = MakeTree(L"src", {{L"inner.txt", "behind a stub"}});
-  const std::string archiveBytes = ReadBytes(SevenZipAdd(L"inner.7z", source));
+  const std::string archive_bytes = ReadBytes(SevenZipAdd(L"inner.7z", source));
   struct Case {
     std::size_t leading;
     int result;
@@ -396,7 +396,7 @@ TEST_F(SevenZipArchiveTest, FindsTheSignatureWithinTheSearchLimitOnly) {
        {Case{1000, 0}, Case{kMaxSignatureSearch, 0}, Case{kMaxSignatureSearch + 1, 1}}) {
     SCOPED_TRACE(c.leading);
     const std::wstring path = ArchivePath(L"stubbed.bin");
-    ASSERT_TRUE(WriteBytes(path, std::string(c.leading, '\0') + archiveBytes));
+    ASSERT_TRUE(WriteBytes(path, std::string(c.leading, '\0') + archive_bytes));
     CSevenZipArchive archive(path.c_str(), testutil::SevenZipDllPath().c_str());
     std::vector<ArchiveListing> listings;
     EXPECT_EQ(archive.ListItems(&listings), c.result);
@@ -417,8 +417,8 @@ TEST_F(SevenZipArchiveTest, HostileItemPathsNeverLeaveTheDestination) {
   const std::vector<std::wstring> hostile = {
       L"..\\evil1.txt", L"sub\\..\\..\\evil2.txt", temp_ / L"evil3.txt",  L"\\rooted.txt",
       L"../evil4.txt",  L"ok.txt:hidden",          L"sub\\...\\evil5.txt"};
-  const std::wstring archivePath = ArchivePath(L"hostile.7z");
-  CSevenZipArchive archive(archivePath.c_str(), testutil::SevenZipDllPath().c_str());
+  const std::wstring archive_path = ArchivePath(L"hostile.7z");
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
   for (const std::wstring& item : hostile) {
     ASSERT_EQ(archive.AddItem((temp_ / L"payload.txt").c_str(), item.c_str(), 0), 0);
   }
@@ -436,6 +436,55 @@ TEST_F(SevenZipArchiveTest, HostileItemPathsNeverLeaveTheDestination) {
                                                        L"dest\\sub\\fine.txt"}));
   EXPECT_FALSE(PathExists(temp_ / L"evil3.txt"));
   EXPECT_FALSE(PathExists(temp_ / L"evil4.txt"));
+}
+
+// A path that does not fit the installer's 260-character buffers is refused whole: cut,
+// it would name another file.
+TEST_F(SevenZipArchiveTest, PathsTooLongForTheBuffersAreRefusedNotCut) {
+  ASSERT_TRUE(WriteBytes(temp_ / L"payload.txt", "payload"));
+  // Cut to 259 characters, this would be a file in a folder "aaa...".
+  const std::wstring long_archive =
+      temp_ / (std::wstring(200, L'a') + L"\\" + std::wstring(120, L'b') + L".7z");
+  ASSERT_GE(long_archive.size(), static_cast<size_t>(kMaxPathChars));
+  const std::wstring dll = testutil::SevenZipDllPath();
+  const std::wstring long_dll = dll + std::wstring(kMaxPathChars, L'x');
+  const std::wstring short_archive = ArchivePath(L"short.7z");
+  struct Case {
+    const wchar_t* archive;
+    const wchar_t* library;
+  };
+  for (const Case& c :
+       {Case{long_archive.c_str(), dll.c_str()}, Case{short_archive.c_str(), long_dll.c_str()}}) {
+    CSevenZipArchive archive(c.archive, c.library);
+    EXPECT_EQ(archive.AddItem((temp_ / L"payload.txt").c_str(), L"item.txt", 1), 1);
+    std::vector<ArchiveListing> listings;
+    EXPECT_EQ(archive.ListItems(&listings), 1);
+    EXPECT_EQ(archive.ExtractItems((temp_ / L"out\\").c_str(), nullptr, kAllItems), 1);
+    EXPECT_EQ(archive.ExtractNamed((temp_ / L"out\\").c_str(), {L"item.txt"}), 1);
+  }
+  EXPECT_EQ(ListTree(temp_.path()), std::vector<std::wstring>{L"payload.txt"});
+}
+
+// An item whose place on disk would pass the buffers is skipped and fails the extraction;
+// a listing cannot hold its path and fails; a named extraction still finds the others.
+TEST_F(SevenZipArchiveTest, ItemPathsTooLongForTheBuffersAreRefused) {
+  ASSERT_TRUE(WriteBytes(temp_ / L"payload.txt", "payload"));
+  const std::wstring long_item = std::wstring(150, L'c') + L"\\" + std::wstring(150, L'd');
+  const std::wstring archive_path = ArchivePath(L"long.7z");
+  CSevenZipArchive archive(archive_path.c_str(), testutil::SevenZipDllPath().c_str());
+  ASSERT_EQ(archive.AddItem((temp_ / L"payload.txt").c_str(), long_item.c_str(), 0), 0);
+  ASSERT_EQ(archive.AddItem((temp_ / L"payload.txt").c_str(), L"short.txt", 1), 0);
+
+  std::vector<ArchiveListing> listings;
+  EXPECT_EQ(archive.ListItems(&listings), 1);
+  EXPECT_TRUE(listings.empty());
+
+  const std::wstring destination = temp_ / L"out\\";
+  EXPECT_EQ(archive.ExtractItems(destination.c_str(), nullptr, kAllItems), 1);
+  EXPECT_EQ(ListTree(destination), std::vector<std::wstring>{L"short.txt"});
+  const std::wstring named = temp_ / L"named\\";
+  EXPECT_EQ(archive.ExtractNamed(named.c_str(), {L"short.txt"}), 0);
+  EXPECT_EQ(ListTree(named), std::vector<std::wstring>{L"short.txt"});
 }
 
 }  // namespace

@@ -13,20 +13,20 @@ std::wstring SevenZipExePath() {
 }
 
 ProcessResult RunSevenZipTool(const std::wstring& arguments, const std::wstring& folder,
-                              const std::wstring& stdinFile) {
+                              const std::wstring& stdin_file, DWORD timeout_ms) {
   return RunProcess(L"\"" + SevenZipExePath() + L"\" " + arguments + L" -sccUTF-8", folder,
-                    stdinFile);
+                    stdin_file, timeout_ms);
 }
 
 std::vector<std::string> ListedItemPaths(const std::string& listing) {
   std::vector<std::string> paths;
   std::istringstream lines(listing);
   std::string line;
-  bool inItems = false;  // the first "Path = " names the archive itself
+  bool in_items = false;  // the first "Path = " names the archive itself
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == "----------") inItems = true;
-    if (inItems && line.compare(0, 7, "Path = ") == 0) paths.push_back(line.substr(7));
+    if (line == "----------") in_items = true;
+    if (in_items && line.compare(0, 7, "Path = ") == 0) paths.push_back(line.substr(7));
   }
   return paths;
 }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
+#include "util/path_length.h"
+#include "util/tests/folder_link.h"
 
 namespace setup {
 namespace {
@@ -32,13 +35,13 @@ class CombinedStorageTest : public ::testing::Test {
   // A store file: `marker` followed by a 7z archive of `files` made by the real 7z.exe.
   std::wstring MakeStore(const std::string& marker,
                          const std::vector<std::pair<std::wstring, std::string>>& files,
-                         bool readOnlyItems = false) {
+                         bool read_only_items = false) {
     const std::wstring source = temp_ / L"items\\";
     EXPECT_TRUE(testutil::MakeFolders(source));
     std::wstring names;
     for (const auto& file : files) {
       EXPECT_TRUE(WriteBytes(source + file.first, file.second));
-      if (readOnlyItems)
+      if (read_only_items)
         ::SetFileAttributesW((source + file.first).c_str(), FILE_ATTRIBUTE_READONLY);
       names += L" " + file.first;
     }
@@ -51,7 +54,7 @@ class CombinedStorageTest : public ::testing::Test {
 
   std::wstring dll_ = testutil::SevenZipDllPath();
   TempFolder temp_;
-  testutil::PrivateTempFolder privateTemp_{temp_ / L"tmp\\"};
+  testutil::PrivateTempFolder private_temp_{temp_ / L"tmp\\"};
 };
 
 TEST_F(CombinedStorageTest, AMissingStoreOpensAsTheMarkerAndCommitsToTheEmptyStore) {
@@ -136,6 +139,53 @@ TEST_F(CombinedStorageTest, DestructionRemovesTheWorkFilesButNotTheStore) {
   // Nothing was opened, so nothing is named or removed.
   { CCombinedStorage idle(store.c_str(), dll_.c_str()); }
   EXPECT_EQ(ListTree(WorkFolder()), before);
+}
+
+// The staging folder is removed without leaving it: a folder link found there goes, what
+// it points to stays.
+TEST_F(CombinedStorageTest, DestructionDoesNotFollowFolderLinksOutOfTheStagingFolder) {
+  const std::wstring store = MakeStore(kMarker, {{L"item", "value"}}, true);
+  const std::wstring outside = temp_ / L"outside\\";
+  ASSERT_TRUE(testutil::MakeFolders(outside));
+  ASSERT_TRUE(WriteBytes(outside + L"keep.txt", "keep"));
+  std::optional<testutil::FolderLink> link;  // outlives the store
+  {
+    CCombinedStorage storage(store.c_str(), dll_.c_str());
+    ASSERT_EQ(storage.Fetch((temp_ / L"out.bin").c_str(), L"item"), 1);
+    std::wstring staging;
+    for (const std::wstring& entry : ListTree(WorkFolder())) {
+      if (entry.size() > 5 && entry.compare(entry.size() - 5, 5, L"\\item") == 0) {
+        staging = WorkFolder() + entry.substr(0, entry.size() - 4);
+      }
+    }
+    ASSERT_FALSE(staging.empty());
+    link.emplace(staging + L"link", outside);
+    ASSERT_TRUE(link->made()) << "no folder link could be made";
+  }
+  EXPECT_EQ(ReadBytes(outside + L"keep.txt"), "keep");
+}
+
+// Paths that do not fit the installer's buffers are refused whole, never cut.
+TEST_F(CombinedStorageTest, PathsTooLongForTheBuffersAreRefusedNotCut) {
+  // Cut to 259 characters, this would be a store in a new folder "aaa...".
+  const std::wstring long_store =
+      temp_ / (std::wstring(200, L'a') + L"\\" + std::wstring(120, L'b'));
+  ASSERT_GE(long_store.size(), static_cast<size_t>(kMaxPathChars));
+  const std::wstring long_dll = dll_ + std::wstring(kMaxPathChars, L'x');
+  const std::wstring store = MakeStore(kMarker, {{L"item", "value"}});
+  const std::vector<std::wstring> before = ListTree(temp_.path());
+  struct Case {
+    const wchar_t* store;
+    const wchar_t* library;
+  };
+  for (const Case& c :
+       {Case{long_store.c_str(), dll_.c_str()}, Case{store.c_str(), long_dll.c_str()}}) {
+    CCombinedStorage storage(c.store, c.library);
+    EXPECT_EQ(storage.Open(), 0);
+    EXPECT_EQ(storage.Fetch((temp_ / L"out.bin").c_str(), L"item"), 0);
+    EXPECT_EQ(storage.Commit(), 0);
+  }
+  EXPECT_EQ(ListTree(temp_.path()), before);
 }
 
 }  // namespace
