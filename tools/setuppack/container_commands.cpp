@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "console_output.h"
 #include "payload/combined/combined_file.h"
+#include "payload/combined/combined_records.h"
 #include "payload/combined/file_bytes.h"
 #include "util/path_length.h"
 
@@ -122,32 +123,43 @@ int RunList(const CommandLine& line) {
   const std::wstring file = AbsolutePath(line.positionals[0]);
   const int checked = CheckCombinedFile(line, file);
   if (checked != kExitOk) return checked;
-  const std::wstring sevenZip = SevenZipDll(line);
-  setup::CCombinedFile combined(file.c_str(), nullptr, 0, sevenZip.c_str());
+  const std::wstring seven_zip = SevenZipDll(line);
+  setup::CCombinedFile combined(file.c_str(), nullptr, 0, seven_zip.c_str());
   setup::CombinedDirectory directory;
-  if (!combined.ReadDirectory(method, &directory)) {
-    return Fail(line, Format(L"the payload does not decompress with method %d, or its records do "
-                             L"not fit it",
+  // Rows are printed once the whole file has checked out the way extract checks it.
+  std::wstring rows;
+  std::uint32_t skipped = 0;
+  const auto list_entry = [&rows, &skipped](const setup::CombinedEntry& entry) {
+    wchar_t name[setup::kEntryNameChars];
+    setup::EntryNameText(entry, name);
+    std::wstring row = Format(L"%5u %11llu %11u  %4u  ", entry.index,
+                              static_cast<unsigned long long>(setup::EntryFileSize(entry)),
+                              entry.storedSize, entry.storageFlag) +
+                       EscapeControls(name);
+    if (entry.storageFlag == setup::kStoredInStore) {
+      wchar_t key[setup::kStorageKeyChars];
+      setup::EntryKeyText(entry, key);
+      row += L"  [store key " + EscapeControls(key) + L"]";
+    }
+    if (!setup::IsRestorableEntryName(entry)) {
+      row += L"  [not restored: the name leaves the folder]";
+      ++skipped;
+    }
+    rows += row + L"\n";
+  };
+  if (!combined.ReadDirectory(method, &directory, list_entry)) {
+    return Fail(line, Format(L"the payload does not decompress with method %d, or its records, "
+                             L"stored sizes and data area disagree; extract would restore nothing",
                              method));
   }
   PrintOut(Format(L"packed %u  entries %u  extra %u  data area %u bytes\n", directory.header.packed,
-                  directory.header.entryCount, directory.header.extraSize, directory.dataSize));
+                  directory.header.entryCount, directory.header.extraSize, directory.data_size));
   PrintOut(L"index        size      stored  flag  name\n");
-  for (const setup::CombinedEntry& entry : directory.entries) {
-    const unsigned long long size =
-        (static_cast<unsigned long long>(entry.sizeHigh) << 32) | entry.sizeLow;
-    wchar_t name[setup::kEntryNameChars];
-    std::wcsncpy(name, entry.name, setup::kEntryNameChars - 1);
-    name[setup::kEntryNameChars - 1] = L'\0';
-    std::wstring row = Format(L"%5u %11llu %11u  %4u  %ls", entry.index, size, entry.storedSize,
-                              entry.storageFlag, name);
-    if (entry.storageFlag == setup::kStoredInStore) {
-      wchar_t key[setup::kStorageKeyChars];
-      std::wcsncpy(key, entry.storageKey, setup::kStorageKeyChars - 1);
-      key[setup::kStorageKeyChars - 1] = L'\0';
-      row += L"  [store key " + std::wstring(key) + L"]";
-    }
-    PrintOut(row + L"\n");
+  PrintOut(rows);
+  if (skipped > 0) {
+    return Fail(line, Format(L"%u entries would not be restored (names that would leave the "
+                             L"folder are skipped)",
+                             skipped));
   }
   return kExitOk;
 }

@@ -17,8 +17,4 @@ struct PayloadCodec {
 // `output` receives the compressed `input`. False for an unknown method or a failed run.
 bool CompressPayload(const PayloadCodec& codec, const wchar_t* input, const wchar_t* output);
 
-// `output` receives the uncompressed payload. False for an unknown method, a damaged
-// stream or archive, or a wrong password.
-bool DecompressPayload(const PayloadCodec& codec, const wchar_t* input, const wchar_t* output);
-
 }  // namespace setup

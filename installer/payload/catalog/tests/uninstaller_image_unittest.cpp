@@ -39,9 +39,10 @@ TEST_F(UninstallerImageTest, ArchiverHoldsExactlyTheCatalogOfTheInstalledFolder)
             1);
   CCombinedFile combined(resource.c_str(), nullptr, 0, testutil::SevenZipDllPath().c_str());
   CombinedDirectory directory;
-  ASSERT_EQ(combined.ReadDirectory(kMethodSevenZip, &directory), 1);
+  std::vector<CombinedEntry> entries;
+  ASSERT_EQ(testutil::ReadEntries(&combined, kMethodSevenZip, &directory, &entries), 1);
   ASSERT_EQ(directory.header.entryCount, 1u);
-  EXPECT_STREQ(directory.entries[0].name, kUninstallCatalogName);
+  EXPECT_STREQ(entries[0].name, kUninstallCatalogName);
 
   const std::wstring restored = temp_ / L"work\\";
   testutil::MakeFolders(restored);

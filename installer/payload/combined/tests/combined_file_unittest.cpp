@@ -173,14 +173,15 @@ TEST_F(CombinedFileTest, MethodTwoWrapsEveryBlobAndThePayloadIn7zArchives) {
 
   CCombinedFile combined(file.c_str(), nullptr, 0, SevenZip().c_str());
   CombinedDirectory directory;
-  ASSERT_EQ(combined.ReadDirectory(kMethodSevenZip, &directory), 1);
-  ASSERT_EQ(directory.entries.size(), 2u);
+  std::vector<CombinedEntry> entries;
+  ASSERT_EQ(testutil::ReadEntries(&combined, kMethodSevenZip, &directory, &entries), 1);
+  ASSERT_EQ(entries.size(), 2u);
   std::uint32_t total = 0;
-  for (const CombinedEntry& entry : directory.entries) {
+  for (const CombinedEntry& entry : entries) {
     EXPECT_GT(entry.storedSize, 32u) << "a whole archive, not the bare bytes";
     total += entry.storedSize;
   }
-  EXPECT_EQ(total, directory.dataSize);
+  EXPECT_EQ(total, directory.data_size);
 }
 
 TEST_F(CombinedFileTest, NotifiesOncePerRecordInOrderWithTheDataAreaSize) {
@@ -191,22 +192,23 @@ TEST_F(CombinedFileTest, NotifiesOncePerRecordInOrderWithTheDataAreaSize) {
     ASSERT_EQ(Combine(method, source, file), 1);
     CCombinedFile reader(file.c_str(), nullptr, 0, SevenZip().c_str());
     CombinedDirectory directory;
-    ASSERT_EQ(reader.ReadDirectory(method, &directory), 1);
+    std::vector<CombinedEntry> entries;
+    ASSERT_EQ(testutil::ReadEntries(&reader, method, &directory, &entries), 1);
 
     const std::wstring destination = temp_ / (L"out" + std::to_wstring(method) + L"\\");
     std::vector<Notification> notes;
     ASSERT_EQ(Extract(method, file, destination, &notes), 1);
-    ASSERT_EQ(notes.size(), directory.entries.size());
+    ASSERT_EQ(notes.size(), entries.size());
     std::uint64_t sum = 0;
     for (std::size_t i = 0; i < notes.size(); ++i) {
       EXPECT_EQ(notes[i].kind, 0u);
-      EXPECT_EQ(notes[i].path, destination + directory.entries[i].name);
-      EXPECT_EQ(notes[i].storedSize, directory.entries[i].storedSize);
-      EXPECT_EQ(notes[i].dataSize, directory.dataSize);
+      EXPECT_EQ(notes[i].path, destination + entries[i].name);
+      EXPECT_EQ(notes[i].storedSize, entries[i].storedSize);
+      EXPECT_EQ(notes[i].dataSize, directory.data_size);
       EXPECT_EQ(notes[i].context, &notes);
       sum += notes[i].storedSize;
     }
-    EXPECT_EQ(sum, directory.dataSize);
+    EXPECT_EQ(sum, directory.data_size);
   }
 }
 
@@ -217,8 +219,9 @@ TEST_F(CombinedFileTest, DestinationRootGetsItsBackslashAndSourceRootNeedsNone) 
   ASSERT_EQ(Combine(kMethodZlib, source.substr(0, source.size() - 1), file), 1);
   CCombinedFile reader(file.c_str(), nullptr, 0, nullptr);
   CombinedDirectory directory;
-  ASSERT_EQ(reader.ReadDirectory(kMethodZlib, &directory), 1);
-  for (const CombinedEntry& entry : directory.entries) EXPECT_NE(entry.name[0], L'\\');
+  std::vector<CombinedEntry> entries;
+  ASSERT_EQ(testutil::ReadEntries(&reader, kMethodZlib, &directory, &entries), 1);
+  for (const CombinedEntry& entry : entries) EXPECT_NE(entry.name[0], L'\\');
 
   const std::wstring without = temp_ / L"plain";
   ASSERT_EQ(Extract(kMethodZlib, file, without), 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/combined/combined_file.h"
 #include "testutil/test_files.h"
 
 namespace testutil {
@@ -42,5 +43,15 @@ std::uint64_t FileTimeValue(const FILETIME& time);
 
 // Last-write time of a file, or zero.
 std::uint64_t LastWriteTime(const std::wstring& path);
+
+// ReadDirectory with every record gathered into `entries`.
+inline int ReadEntries(setup::CCombinedFile* combined, int method,
+                       setup::CombinedDirectory* directory,
+                       std::vector<setup::CombinedEntry>* entries) {
+  entries->clear();
+  return combined->ReadDirectory(method, directory, [entries](const setup::CombinedEntry& entry) {
+    entries->push_back(entry);
+  });
+}
 
 }  // namespace testutil

@@ -93,7 +93,8 @@ TEST_F(PayloadResourcesTest, ClientArchiveReportsEveryFileInEntryOrder) {
             1);
   CCombinedFile combined(resource.c_str(), nullptr, 0, testutil::SevenZipDllPath().c_str());
   CombinedDirectory directory;
-  ASSERT_EQ(combined.ReadDirectory(kMethodSevenZip, &directory), 1);
+  std::vector<CombinedEntry> entries;
+  ASSERT_EQ(testutil::ReadEntries(&combined, kMethodSevenZip, &directory, &entries), 1);
   EXPECT_EQ(directory.header.packed, 1u);
   EXPECT_EQ(directory.header.entryCount, ClientTree().size());
   EXPECT_EQ(directory.header.extraSize, 0u);
@@ -102,15 +103,15 @@ TEST_F(PayloadResourcesTest, ClientArchiveReportsEveryFileInEntryOrder) {
   const std::wstring staging = MakeFolder(L"staging");
   ASSERT_EQ(ExtractArchivePayload(Paths(staging, image, &sink)), 1);
   EXPECT_EQ(ReadTree(staging), ClientTree());
-  ASSERT_EQ(sink.events.size(), directory.entries.size());
+  ASSERT_EQ(sink.events.size(), entries.size());
   std::uint64_t sum = 0;
   for (std::size_t i = 0; i < sink.events.size(); ++i) {
-    EXPECT_EQ(sink.events[i].path, staging + directory.entries[i].name);
-    EXPECT_EQ(sink.events[i].size, directory.entries[i].storedSize);
-    EXPECT_EQ(sink.events[i].total, directory.dataSize);
+    EXPECT_EQ(sink.events[i].path, staging + entries[i].name);
+    EXPECT_EQ(sink.events[i].size, entries[i].storedSize);
+    EXPECT_EQ(sink.events[i].total, directory.data_size);
     sum += sink.events[i].size;
   }
-  EXPECT_EQ(sum, directory.dataSize);
+  EXPECT_EQ(sum, directory.data_size);
   EXPECT_EQ(WorkFolderContents(), workBefore);
 }
 
