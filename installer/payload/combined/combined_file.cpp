@@ -226,6 +226,9 @@ int CCombinedFile::CombineFolder(const wchar_t* folder, int max_chars, int metho
 bool CCombinedFile::InflatePayload(std::uint64_t offset, std::uint64_t length, Payload* payload) {
   const std::uint64_t record_bytes = std::uint64_t{entry_count_} * sizeof(CombinedEntry);
   if (record_bytes > kMaxPayloadSize) return false;
+  // Created with its folders first: the engine opens its output by path and makes no
+  // folders.
+  if (!WriteWholeFile(payload->inflated.path(), nullptr, 0)) return false;
   std::uint64_t blob_total = 0;
   {
     ZlibEngine engine;

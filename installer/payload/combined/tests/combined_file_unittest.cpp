@@ -81,6 +81,16 @@ class CombinedFileTest : public ::testing::Test {
     return root;
   }
 
+  // A one-item 7z archive made by the real 7z.exe: `content` under the item path `name`.
+  std::string SevenZipArchiveOf(const std::wstring& name, const std::string& content) {
+    testutil::TempFolder folder;
+    WriteBytes(folder / name, content);
+    const testutil::ProcessResult made =
+        testutil::RunSevenZipTool(L"a -t7z archive.7z " + name, folder.path());
+    EXPECT_EQ(made.exit_code, 0u) << made.output;
+    return ReadBytes(folder / L"archive.7z");
+  }
+
   int Combine(int method, const std::wstring& folder, const std::wstring& file) {
     CCombinedFile combined(file.c_str(), nullptr, 0, SevenZip().c_str());
     return combined.CombineFolder(folder.c_str(), 260, method);
@@ -93,7 +103,14 @@ class CombinedFileTest : public ::testing::Test {
                                     notes ? Record : nullptr, notes);
   }
 
+  // Every operation, whichever way it ends, must leave the work folder as it found it.
+  void TearDown() override {
+    EXPECT_EQ(testutil::WorkFolderEntries(), std::vector<std::wstring>());
+  }
+
   TempFolder temp_;
+  TempFolder private_root_;
+  testutil::PrivateTempFolder private_temp_{private_root_.path()};
 };
 
 TEST_F(CombinedFileTest, RoundTripRestoresFilesAndWriteTimesForBothMethods) {
@@ -340,26 +357,62 @@ TEST_F(CombinedFileTest, ReadHeadAnswersCountOnlyForAFullRead) {
   EXPECT_EQ(combined.ReadHead(buffer, 0), 0);
 }
 
-TEST_F(CombinedFileTest, RecordsThatLieAreRefusedBeforeAnythingIsWritten) {
+// Files this system writes are always consistent, so any disagreement between the
+// records, their stored sizes, the sizes the entries restore to and the data area marks
+// a damaged or forged file: it is refused whole, before anything is written.
+TEST_F(CombinedFileTest, InconsistentContainersAreRefusedBeforeAnythingIsWritten) {
   CraftedEntry first;
   first.name = L"first.txt";
   first.blob = "first";
-  CraftedEntry pastEnd;
-  pastEnd.name = L"second.txt";
-  pastEnd.blob = "second";
-  pastEnd.overrideStoredSize = true;
-  pastEnd.storedSize = 7;
-  std::string hugeExtra = FrameCombined(testutil::ZlibCompress(CraftPayload({first})), 1);
-  hugeExtra[30] = '\x7F';  // extraSize far beyond the file
+  CraftedEntry second;
+  second.name = L"second.txt";
+  second.blob = "second";
+  CraftedEntry past_end = second;
+  past_end.override_stored_size = true;
+  past_end.stored_size = 7;
+  // One byte of the first file moved into the second: the blobs still fill the data area.
+  CraftedEntry first_short = first;
+  first_short.override_stored_size = true;
+  first_short.stored_size = 4;
+  CraftedEntry second_long = second;
+  second_long.override_stored_size = true;
+  second_long.stored_size = 7;
+  CraftedEntry wrong_size = first;
+  wrong_size.override_file_size = true;
+  wrong_size.file_size = 6;
+  std::string huge_extra = FrameCombined(testutil::ZlibCompress(CraftPayload({first})), 1);
+  huge_extra[30] = '\x7F';  // extraSize far beyond the file
+  std::string slack_payload = CraftPayload({first}) + "unaccounted";
+
+  // Method 2: an entry archive holding five bytes under a record that promises ten.
+  CraftedEntry archived;
+  archived.name = L"a.txt";
+  archived.blob = SevenZipArchiveOf(L"a.txt", "fives");
+  archived.override_file_size = true;
+  archived.file_size = 10;
+  CraftedEntry archived_right = archived;
+  archived_right.file_size = 5;
+
   const struct {
     const wchar_t* name;
+    int method;
     std::string bytes;
   } cases[] = {
-      {L"count too large", CraftZlibCombined({first}, 2)},
-      {L"count wraps", CraftZlibCombined({first}, 0x0600000)},
-      {L"blob past the end", CraftZlibCombined({first, pastEnd}, 2)},
-      {L"extra block past the end", hugeExtra},
-      {L"payload not a zlib stream", FrameCombined(CraftPayload({first}), 1)},
+      {L"count too large", kMethodZlib, CraftZlibCombined({first}, 2)},
+      {L"count wraps", kMethodZlib, CraftZlibCombined({first}, 0x0600000)},
+      {L"count lower than the records", kMethodZlib, CraftZlibCombined({first, second}, 1)},
+      {L"blob past the end", kMethodZlib, CraftZlibCombined({first, past_end}, 2)},
+      {L"stored sizes that shift bytes", kMethodZlib,
+       CraftZlibCombined({first_short, second_long}, 2)},
+      {L"record size unlike the stored size", kMethodZlib, CraftZlibCombined({wrong_size}, 1)},
+      {L"bytes no record accounts for", kMethodZlib,
+       FrameCombined(testutil::ZlibCompress(slack_payload), 1)},
+      {L"stored payload with bytes no record accounts for", kMethodZlib,
+       FrameCombined(slack_payload, 1, 0)},
+      {L"extra block past the end", kMethodZlib, huge_extra},
+      {L"payload not a zlib stream", kMethodZlib, FrameCombined(CraftPayload({first}), 1)},
+      {L"entry archive shorter than its record", kMethodSevenZip,
+       FrameCombined(SevenZipArchiveOf(L"payload", CraftPayload({archived_right, archived})), 2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -367,9 +420,104 @@ TEST_F(CombinedFileTest, RecordsThatLieAreRefusedBeforeAnythingIsWritten) {
     ASSERT_TRUE(WriteBytes(file, c.bytes));
     const std::wstring destination = temp_ / L"out\\";
     std::vector<Notification> notes;
-    EXPECT_EQ(Extract(kMethodZlib, file, destination, &notes), 0);
+    EXPECT_EQ(Extract(c.method, file, destination, &notes), 0);
     EXPECT_FALSE(PathExists(destination));
     EXPECT_TRUE(notes.empty());
+    CCombinedFile reader(file.c_str(), nullptr, 0, SevenZip().c_str());
+    CombinedDirectory directory;
+    EXPECT_EQ(reader.ReadDirectory(c.method, &directory), 0);
+  }
+  // The sound method-2 file the last case was made from restores.
+  const std::wstring sound = temp_ / L"sound";
+  ASSERT_TRUE(WriteBytes(
+      sound, FrameCombined(SevenZipArchiveOf(L"payload", CraftPayload({archived_right})), 1)));
+  ASSERT_EQ(Extract(kMethodSevenZip, sound, temp_ / L"sound-out\\"), 1);
+  EXPECT_EQ(ReadTree(temp_ / L"sound-out\\"), (Tree{{L"a.txt", "fives"}}));
+}
+
+// Sizes a 32-bit process cannot hold, claimed cheaply: sparse files and a zlib stream
+// of zeros. Each is refused (or restored) from disk without the payload in memory, and
+// leaves no work file behind (checked after every test).
+TEST_F(CombinedFileTest, HugePayloadsAreRefusedWithoutHoldingThemInMemory) {
+  const std::uint64_t stored_payload = 1536ull << 20;
+  for (std::uint32_t packed : {1u, 0u}) {
+    const std::wstring file = temp_ / (L"huge" + std::to_wstring(packed));
+    ASSERT_TRUE(testutil::WriteSparseFile(file, 34 + stored_payload + 22,
+                                          testutil::CombinedHead(1, packed),
+                                          testutil::CombinedTail()));
+    for (int method : {kMethodZlib, kMethodSevenZip}) {
+      SCOPED_TRACE(std::to_wstring(packed) + L" " + std::to_wstring(method));
+      EXPECT_EQ(Extract(method, file, temp_ / L"out\\"), 0);
+      CCombinedFile reader(file.c_str(), nullptr, 0, SevenZip().c_str());
+      CombinedDirectory directory;
+      EXPECT_EQ(reader.ReadDirectory(method, &directory), 0);
+    }
+  }
+  // 1.2 GiB of zeros in about 1.2 MB of stream, under a record that claims nothing: the
+  // inflation stops where the records say the payload ends.
+  const std::string bomb = testutil::ZlibOfZeros(1229);
+  ASSERT_LT(bomb.size(), 1400000u);
+  const std::wstring file = temp_ / L"bomb";
+  ASSERT_TRUE(WriteBytes(file, FrameCombined(bomb, 1)));
+  EXPECT_EQ(Extract(kMethodZlib, file, temp_ / L"out\\"), 0);
+  EXPECT_FALSE(PathExists(temp_ / L"out"));
+}
+
+// A reader refuses a payload, data area or blob past 32 bits, so packing must not make
+// one: files of 2.5 GiB each (sparse, nothing to read) are refused before any copy.
+TEST_F(CombinedFileTest, PackingRefusesATreePastTheFormatsSizes) {
+  const std::wstring source = MakeSource(L"src", {{L"a.txt", "A"}});
+  for (const wchar_t* name : {L"big1.bin", L"big2.bin"}) {
+    ASSERT_TRUE(testutil::WriteSparseFile(source + name, 2560ull << 20, "x", "y"));
+  }
+  const std::wstring file = temp_ / L"packed";
+  EXPECT_EQ(Combine(kMethodZlib, source, file), 0);
+  EXPECT_FALSE(PathExists(file));
+}
+
+// Paths are kept in 260-character buffers; a longer one is refused, never cut to a
+// path that names another file.
+TEST_F(CombinedFileTest, PathsTooLongForTheBuffersAreRefusedNotCut) {
+  const std::wstring source = MakeSource(L"src", {{L"a.txt", "A"}});
+  const std::wstring good = temp_ / L"good";
+  ASSERT_EQ(Combine(kMethodZlib, source, good), 1);
+  const std::wstring long_file = temp_ / std::wstring(300 - temp_.path().size(), L'f');
+  const std::wstring long_dll = temp_ / std::wstring(300 - temp_.path().size(), L'd');
+  {
+    CCombinedFile combined(long_file.c_str(), nullptr, 0, SevenZip().c_str());
+    EXPECT_EQ(combined.IsCombinedFile(), 0);
+    EXPECT_EQ(combined.CombineFolder(source.c_str(), 260, kMethodZlib), 0);
+    char head[4];
+    EXPECT_EQ(combined.ReadHead(head, 4), 0);
+  }
+  CCombinedFile far_library(good.c_str(), nullptr, 0, long_dll.c_str());
+  EXPECT_EQ(far_library.ExtractToFolder((temp_ / L"out\\").c_str(), 260, nullptr, nullptr,
+                                        kMethodZlib, nullptr, nullptr),
+            0);
+  // Nothing appeared under the first 259 characters of either path.
+  EXPECT_EQ(testutil::ListTree(temp_.path()),
+            (std::vector<std::wstring>{L"good", L"src\\", L"src\\a.txt"}));
+}
+
+// The payload archive must hold one plain file. An item path with folders, or one too
+// long for the work folder, is refused before anything is unpacked, so no work folder
+// is left with folders in it that nothing could remove.
+TEST_F(CombinedFileTest, PayloadArchiveWithAnythingButOnePlainFileIsRefused) {
+  const std::string payload = CraftPayload({});
+  const std::wstring staged = temp_ / L"payload.bin";
+  ASSERT_TRUE(WriteBytes(staged, payload));
+  const std::wstring deep = std::wstring(L"deep\\") + std::wstring(120, L'p') + L"\\" +
+                            std::wstring(120, L'q') + L"\\payload.bin";
+  for (const std::wstring& item : {std::wstring(L"in\\payload.bin"), deep}) {
+    SCOPED_TRACE(item);
+    const std::wstring archive = temp_ / L"payload.7z";
+    ::DeleteFileW(archive.c_str());
+    CSevenZipArchive writer(archive.c_str(), SevenZip().c_str());
+    ASSERT_EQ(writer.AddItem(staged.c_str(), item.c_str(), 1), 0);
+    const std::wstring file = temp_ / L"odd-payload";
+    ASSERT_TRUE(WriteBytes(file, FrameCombined(ReadBytes(archive), 0)));
+    EXPECT_EQ(Extract(kMethodSevenZip, file, temp_ / L"out\\"), 0);
+    EXPECT_FALSE(PathExists(temp_ / L"out"));
   }
 }
 
@@ -400,7 +548,7 @@ TEST_F(CombinedFileTest, StoredUncompressedPayloadIsReadAsItIs) {
   CraftedEntry entry;
   entry.name = L"raw.txt";
   entry.blob = "raw bytes";
-  entry.lastWriteTime = FileTimeOf(130000000000000000ull);
+  entry.last_write_time = FileTimeOf(130000000000000000ull);
   const std::wstring file = temp_ / L"raw";
   ASSERT_TRUE(WriteBytes(file, FrameCombined(CraftPayload({entry}), 1, 0, "xtra")));
   const std::wstring destination = temp_ / L"out\\";
@@ -427,9 +575,9 @@ TEST_F(CombinedFileTest, StoreEntriesComeFromTheAttachedStore) {
 
   CraftedEntry stored;
   stored.name = L"sub\\stored.txt";
-  stored.storageFlag = 1;
-  stored.storageKey = L"k1";
-  stored.lastWriteTime = FileTimeOf(131000000000000000ull);
+  stored.storage_flag = 1;
+  stored.storage_key = L"k1";
+  stored.last_write_time = FileTimeOf(131000000000000000ull);
   const std::wstring payloadFile = temp_ / L"payload.bin";
   ASSERT_TRUE(WriteBytes(payloadFile, CraftPayload({stored})));
   const std::wstring payloadArchive = temp_ / L"payload.7z";

@@ -101,18 +101,18 @@ TEST(CombinedRecordsTest, ReaderRefusesRecordsThatDisagreeWithThePayload) {
     bool fits;
   };
   CraftedEntry liar = Entry(L"b", "bb");
-  liar.overrideStoredSize = true;
-  liar.storedSize = 3;
+  liar.override_stored_size = true;
+  liar.stored_size = 3;
   CraftedEntry short_liar = Entry(L"b", "bb");
-  short_liar.overrideStoredSize = true;
-  short_liar.storedSize = 1;
+  short_liar.override_stored_size = true;
+  short_liar.stored_size = 1;
   CraftedEntry huge = Entry(L"b", "bb");
-  huge.overrideStoredSize = true;
-  huge.storedSize = 0xFFFFFFFF;
+  huge.override_stored_size = true;
+  huge.stored_size = 0xFFFFFFFF;
   CraftedEntry odd_flag = Entry(L"b", "bb");
-  odd_flag.storageFlag = 2;
+  odd_flag.storage_flag = 2;
   CraftedEntry store_with_blob = Entry(L"b", "bb");
-  store_with_blob.storageFlag = 1;
+  store_with_blob.storage_flag = 1;
   const Case cases[] = {
       {"exact", {Entry(L"a", "aa"), Entry(L"b", "bb")}, 2, 0, "", 99, true},
       {"no records", {}, 0, 0, "", 99, true},
