@@ -104,7 +104,8 @@ int RunExtract(const CommandLine& line) {
                                arguments.method, CountEntry, &entries);
   if (!restored && entries == 0) {
     return Fail(line, Format(L"nothing restored: the payload does not decompress with method %d, "
-                             L"holds no entries, or its records do not fit it",
+                             L"holds no entries, or its records, stored sizes and data area "
+                             L"disagree",
                              arguments.method));
   }
   if (!restored) {

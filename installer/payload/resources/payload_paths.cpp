@@ -1,16 +1,17 @@
 #include "payload/resources/payload_paths.h"
 
-#include <windows.h>
+#include <cwchar>
 
 #include "util/path_buffer.h"
 
 namespace setup {
 namespace {
 
+// A path that does not fit is refused, never cut: a shortened path names another file.
 bool CopyInto(const wchar_t* text, wchar_t (&out)[kMaxPathChars]) {
   PathBuffer buffer;
   if (!buffer.Assign(text ? text : L"")) return false;
-  ::lstrcpynW(out, buffer.c_str(), kMaxPathChars);
+  std::wmemcpy(out, buffer.c_str(), buffer.length() + 1);
   return true;
 }
 
