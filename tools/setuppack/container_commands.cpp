@@ -23,19 +23,19 @@ struct Arguments {
   std::wstring folder;
 };
 
-// Reads "--method 1|2" and the two positionals, FILE and FOLDER in `fileFirst` order.
-bool ReadArguments(const CommandLine& line, bool fileFirst, Arguments* arguments,
+// Reads "--method 1|2" and the two positionals, FILE and FOLDER in `file_first` order.
+bool ReadArguments(const CommandLine& line, bool file_first, Arguments* arguments,
                    std::wstring* problem) {
   if (!ReadMethod(line, &arguments->method)) {
     *problem = L"--method 1 or --method 2 is required";
     return false;
   }
   if (line.positionals.size() != 2) {
-    *problem = fileFirst ? L"expects FILE FOLDER" : L"expects FOLDER FILE";
+    *problem = file_first ? L"expects FILE FOLDER" : L"expects FOLDER FILE";
     return false;
   }
-  arguments->file = AbsolutePath(line.positionals[fileFirst ? 0 : 1]);
-  arguments->folder = AbsoluteFolder(line.positionals[fileFirst ? 1 : 0]);
+  arguments->file = AbsolutePath(line.positionals[file_first ? 0 : 1]);
+  arguments->folder = AbsoluteFolder(line.positionals[file_first ? 1 : 0]);
   if (arguments->file.empty() || arguments->folder.empty()) {
     *problem = L"a path is empty or longer than 259 characters";
     return false;
@@ -74,11 +74,11 @@ int RunCombine(const CommandLine& line) {
   if (!ReadArguments(line, false, &arguments, &problem)) return UsageError(line, problem);
   if (!IsExistingFolder(arguments.folder))
     return Fail(line, L"no such folder: " + arguments.folder);
-  const std::wstring sevenZip = SevenZipDll(line);
-  if (arguments.method == 2 && !IsExistingFile(sevenZip)) {
-    return Fail(line, L"7z.dll not found (give --7z PATH): " + sevenZip);
+  const std::wstring seven_zip = SevenZipDll(line);
+  if (arguments.method == 2 && !IsExistingFile(seven_zip)) {
+    return Fail(line, L"7z.dll not found (give --7z PATH): " + seven_zip);
   }
-  setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, sevenZip.c_str());
+  setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, seven_zip.c_str());
   if (!combined.CombineFolder(arguments.folder.c_str(), setup::kMaxPathChars, arguments.method)) {
     return Fail(line, L"could not pack " + arguments.folder + L" into " + arguments.file +
                           L" (a file could not be read whole, or the result not written)");
@@ -96,8 +96,8 @@ int RunExtract(const CommandLine& line) {
   if (!ReadArguments(line, true, &arguments, &problem)) return UsageError(line, problem);
   const int checked = CheckCombinedFile(line, arguments.file);
   if (checked != kExitOk) return checked;
-  const std::wstring sevenZip = SevenZipDll(line);
-  setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, sevenZip.c_str());
+  const std::wstring seven_zip = SevenZipDll(line);
+  setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, seven_zip.c_str());
   std::uint32_t entries = 0;
   const int restored =
       combined.ExtractToFolder(arguments.folder.c_str(), setup::kMaxPathChars, nullptr, nullptr,

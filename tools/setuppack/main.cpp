@@ -56,10 +56,10 @@ const Command* FindCommand(const std::wstring& name) {
 }
 
 int Run(int argc, wchar_t** argv) {
-  const std::set<std::wstring> valueOptions = {L"method", L"7z", L"ui", L"client", L"installed"};
+  const std::set<std::wstring> value_options = {L"method", L"7z", L"ui", L"client", L"installed"};
   CommandLine line;
   std::wstring error;
-  if (!ParseCommandLine(argc, argv, valueOptions, &line, &error)) {
+  if (!ParseCommandLine(argc, argv, value_options, &line, &error)) {
     PrintError(L"SetupPack: " + error + L"\n" + kUsage);
     return kExitUsage;
   }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <new>
 
 #include "payload/combined/combined_records.h"
 #include "payload/combined/entry_blob.h"
@@ -186,9 +187,9 @@ int CCombinedFile::CombineFolder(const wchar_t* folder, int max_chars, int metho
   ScopedWorkFile compressed;
   PayloadCodec codec;
   codec.method = method;
-  codec.sevenZipPath = seven_zip_path_;
+  codec.seven_zip_path = seven_zip_path_;
   codec.password = payload_password_;
-  codec.encryptHeaders = encrypt_payload_headers_;
+  codec.encrypt_headers = encrypt_payload_headers_;
   std::uint64_t compressed_size = 0;
   if (!CompressPayload(codec, index_path.path(), compressed.path()) ||
       !FileSize(compressed.path(), &compressed_size) || compressed_size > kMaxPayloadSize) {
@@ -306,7 +307,13 @@ bool CCombinedFile::OpenPayload(int method, unsigned char** extra_out,
   const std::uint64_t size = static_cast<std::uint64_t>(file_size.QuadPart);
   if (framing > size || size - framing > kMaxPayloadSize) return false;
   if (extra_out && extra_size_out) {
-    extra_.assign(extra_size_, 0);
+    // The block is opaque and may be as large as the file: too large to hold is a
+    // failure to read it.
+    try {
+      extra_.assign(extra_size_, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     extra_capacity_ = extra_size_;
     if (extra_size_ > 0 &&
         !ReadExactlyAt(file_.get(), kCombinedExtraOffset, extra_.data(), extra_.size())) {
@@ -341,7 +348,7 @@ bool CCombinedFile::OpenPayload(int method, unsigned char** extra_out,
 // written: method 1 blobs are the files, method 2 blobs one-item archives of them.
 bool CCombinedFile::CheckEntries(int method, const CombinedPayloadReader& reader) {
   std::uint64_t blob_offset = 0;
-  for (std::uint32_t i = 0; i < reader.entryCount(); ++i) {
+  for (std::uint32_t i = 0; i < reader.entry_count(); ++i) {
     CombinedEntry entry;
     if (!reader.ReadEntry(i, &entry)) return false;
     if (entry.storageFlag == kStoredInDataArea) {
@@ -367,8 +374,8 @@ int CCombinedFile::ReadDirectory(int method, CombinedDirectory* directory,
               CheckEntries(method, reader);
   if (read) {
     directory->header = {packed_, entry_count_, extra_size_};
-    directory->data_size = reader.dataSize();
-    for (std::uint32_t i = 0; read && i < reader.entryCount(); ++i) {
+    directory->data_size = reader.data_size();
+    for (std::uint32_t i = 0; read && i < reader.entry_count(); ++i) {
       CombinedEntry entry;
       read = reader.ReadEntry(i, &entry);
       if (read && visit) visit(entry);
@@ -435,7 +442,7 @@ int CCombinedFile::ExtractToFolder(const wchar_t* folder, int max_chars, unsigne
 
   bool all_restored = true;
   std::uint64_t blob_offset = 0;
-  for (std::uint32_t i = 0; i < reader.entryCount(); ++i) {
+  for (std::uint32_t i = 0; i < reader.entry_count(); ++i) {
     CombinedEntry entry;
     if (!reader.ReadEntry(i, &entry)) {
       all_restored = false;
@@ -450,7 +457,7 @@ int CCombinedFile::ExtractToFolder(const wchar_t* folder, int max_chars, unsigne
         !RestoreEntry(method, entry, reader, blob_offset, root.c_str(), destination.c_str())) {
       all_restored = false;
     }
-    if (notify) notify(0, destination.c_str(), entry.storedSize, reader.dataSize(), context);
+    if (notify) notify(0, destination.c_str(), entry.storedSize, reader.data_size(), context);
     blob_offset += entry.storedSize;
   }
   file_.reset();

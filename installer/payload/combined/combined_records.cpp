@@ -21,16 +21,16 @@ std::uint32_t U32At(const unsigned char* record, std::size_t offset) {
 
 }  // namespace
 
-CombinedEntry MakeCombinedEntry(std::uint32_t index, const WIN32_FIND_DATAW& findData,
+CombinedEntry MakeCombinedEntry(std::uint32_t index, const WIN32_FIND_DATAW& find_data,
                                 std::uint32_t stored_size, const wchar_t* name) {
   CombinedEntry entry;
   std::memset(&entry, 0, sizeof(entry));
   entry.index = index;
-  entry.creationTime = findData.ftCreationTime;
-  entry.lastAccessTime = findData.ftLastAccessTime;
-  entry.lastWriteTime = findData.ftLastWriteTime;
-  entry.sizeHigh = findData.nFileSizeHigh;
-  entry.sizeLow = findData.nFileSizeLow;
+  entry.creationTime = find_data.ftCreationTime;
+  entry.lastAccessTime = find_data.ftLastAccessTime;
+  entry.lastWriteTime = find_data.ftLastWriteTime;
+  entry.sizeHigh = find_data.nFileSizeHigh;
+  entry.sizeLow = find_data.nFileSizeLow;
   entry.storedSize = stored_size;
   entry.storageFlag = kStoredInDataArea;
   const std::size_t length = ::wcsnlen(name, kEntryNameChars - 1);

@@ -16,8 +16,8 @@ namespace setup {
 // Payloads, and with them every size that the format stores, stay below 4 GiB.
 constexpr std::uint64_t kMaxPayloadSize = 0xFFFFFFFFu;
 
-// A record for a listed file whose blob is `storedSize` bytes of the data area.
-CombinedEntry MakeCombinedEntry(std::uint32_t index, const WIN32_FIND_DATAW& findData,
+// A record for a listed file whose blob is `stored_size` bytes of the data area.
+CombinedEntry MakeCombinedEntry(std::uint32_t index, const WIN32_FIND_DATAW& find_data,
                                 std::uint32_t stored_size, const wchar_t* name);
 
 // True when the name is terminated inside its field and names a place below the
@@ -47,11 +47,11 @@ class CombinedPayloadReader {
   // no record, none is claimed twice, none lies past its end.
   bool Attach(HANDLE file, std::uint64_t offset, std::uint64_t size, std::uint32_t entry_count);
 
-  std::uint32_t entryCount() const { return entry_count_; }
+  std::uint32_t entry_count() const { return entry_count_; }
   // Bytes after the records: the sum of all blobs.
-  std::uint32_t dataSize() const { return data_size_; }
+  std::uint32_t data_size() const { return data_size_; }
 
-  // Reads the record at `index` (below entryCount()).
+  // Reads the record at `index` (below entry_count()).
   bool ReadEntry(std::uint32_t index, CombinedEntry* entry) const;
   // Copies `length` bytes of the data area from `data_offset` on to `destination`.
   bool CopyBlob(std::uint64_t data_offset, std::uint32_t length, HANDLE destination) const;

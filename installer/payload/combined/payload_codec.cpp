@@ -14,8 +14,8 @@ bool CompressArchive(const PayloadCodec& codec, const wchar_t* input, const wcha
   // The payload file is the archive's one item, under its own file name.
   wchar_t item_name[kMaxPathChars];
   FileNamePart(input, item_name, kMaxPathChars);
-  CSevenZipArchive archive(output, codec.sevenZipPath);
-  archive.SetWritePassword(codec.password.c_str(), codec.encryptHeaders);
+  CSevenZipArchive archive(output, codec.seven_zip_path);
+  archive.SetWritePassword(codec.password.c_str(), codec.encrypt_headers);
   return archive.AddItem(input, item_name, 1) == 0;
 }
 

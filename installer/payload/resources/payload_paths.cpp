@@ -17,12 +17,12 @@ bool CopyInto(const wchar_t* text, wchar_t (&out)[kMaxPathChars]) {
 
 }  // namespace
 
-bool MakePayloadPaths(const wchar_t* folder, const wchar_t* image, const wchar_t* sevenZipPath,
+bool MakePayloadPaths(const wchar_t* folder, const wchar_t* image, const wchar_t* seven_zip_path,
                       CCInstallBuilderEventNotify* sink, PayloadPaths* paths) {
   paths->folder[0] = paths->image[0] = paths->sevenZipPath[0] = L'\0';
   paths->sink = sink;
   return CopyInto(folder, paths->folder) && CopyInto(image, paths->image) &&
-         CopyInto(sevenZipPath, paths->sevenZipPath);
+         CopyInto(seven_zip_path, paths->sevenZipPath);
 }
 
 }  // namespace setup

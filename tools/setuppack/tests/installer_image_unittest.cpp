@@ -32,9 +32,10 @@ class InstallerImageTest : public ::testing::Test {
   }
 
   PayloadPaths Paths(const std::wstring& folder, const std::wstring& image,
-                     const std::wstring& sevenZip) {
+                     const std::wstring& seven_zip) {
     PayloadPaths paths;
-    EXPECT_TRUE(MakePayloadPaths(folder.c_str(), image.c_str(), sevenZip.c_str(), nullptr, &paths));
+    EXPECT_TRUE(
+        MakePayloadPaths(folder.c_str(), image.c_str(), seven_zip.c_str(), nullptr, &paths));
     return paths;
   }
 
@@ -68,11 +69,11 @@ TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
       temp_.path());
   ASSERT_EQ(packed.exit_code, 0u) << packed.output;
 
-  const std::wstring restoredUi = MakeFolder(L"InstUIEngine", {});
-  ASSERT_EQ(ExtractEngineResource(Paths(restoredUi, image, restoredUi + L"7z.dll")), 1);
-  EXPECT_EQ(ReadTree(restoredUi), ui);
+  const std::wstring restored_ui = MakeFolder(L"InstUIEngine", {});
+  ASSERT_EQ(ExtractEngineResource(Paths(restored_ui, image, restored_ui + L"7z.dll")), 1);
+  EXPECT_EQ(ReadTree(restored_ui), ui);
   const std::wstring staging = MakeFolder(L"staging", {});
-  ASSERT_EQ(ExtractArchivePayload(Paths(staging, image, restoredUi + L"7z.dll")), 1);
+  ASSERT_EQ(ExtractArchivePayload(Paths(staging, image, restored_ui + L"7z.dll")), 1);
   EXPECT_EQ(ReadTree(staging), client);
 
   // The manifest of the build is still in place, and the program starts and ends

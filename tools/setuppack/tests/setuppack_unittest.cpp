@@ -107,9 +107,9 @@ TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) 
       Pack(L"image --ui ui --client client --password " + QuotedArgument(image));
   ASSERT_EQ(result.exit_code, 0u) << result.output;
 
-  const std::wstring restoredUi = MakeFolder(L"restored-ui", {});
-  ASSERT_EQ(ExtractEngineResource(Paths(restoredUi, image)), 1);
-  EXPECT_EQ(ReadTree(restoredUi), ui);
+  const std::wstring restored_ui = MakeFolder(L"restored-ui", {});
+  ASSERT_EQ(ExtractEngineResource(Paths(restored_ui, image)), 1);
+  EXPECT_EQ(ReadTree(restored_ui), ui);
   const std::wstring staging = MakeFolder(L"staging", {});
   ASSERT_EQ(ExtractArchivePayload(Paths(staging, image)), 1);
   EXPECT_EQ(ReadTree(staging), client);

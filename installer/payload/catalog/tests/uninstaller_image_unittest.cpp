@@ -53,6 +53,7 @@ TEST_F(UninstallerImageTest, ArchiverHoldsExactlyTheCatalogOfTheInstalledFolder)
   std::set<std::wstring> paths;
   for (const CatalogRecord& record : records) paths.insert(record.path);
   EXPECT_EQ(paths, (std::set<std::wstring>{L"Lumeno.exe", L"a\\b\\c.dat", L"Uninst.exe"}));
+  EXPECT_EQ(testutil::WorkFolderEntries(), std::vector<std::wstring>());
 }
 
 TEST_F(UninstallerImageTest, FailureLeavesTheImageAsItWas) {
@@ -64,6 +65,7 @@ TEST_F(UninstallerImageTest, FailureLeavesTheImageAsItWas) {
   EXPECT_EQ(PackUninstallCatalog(Paths(installed, lacking)), 0);
   EXPECT_EQ(ReadBytes(lacking), before);
   EXPECT_EQ(PackUninstallCatalog(Paths(temp_ / L"absent\\", CopyImage(L"payload_test_image"))), 0);
+  EXPECT_EQ(testutil::WorkFolderEntries(), std::vector<std::wstring>());
 }
 
 }  // namespace

@@ -58,15 +58,15 @@ const Tree& SampleTree() {
 struct Notification {
   std::uint32_t kind;
   std::wstring path;
-  std::uint32_t storedSize;
-  std::uint32_t dataSize;
+  std::uint32_t stored_size;
+  std::uint32_t data_size;
   void* context;
 };
 
-void Record(std::uint32_t kind, const wchar_t* path, std::uint32_t storedSize,
-            std::uint32_t dataSize, void* context) {
+void Record(std::uint32_t kind, const wchar_t* path, std::uint32_t stored_size,
+            std::uint32_t data_size, void* context) {
   static_cast<std::vector<Notification>*>(context)->push_back(
-      {kind, path, storedSize, dataSize, context});
+      {kind, path, stored_size, data_size, context});
 }
 
 class CombinedFileTest : public ::testing::Test {
@@ -220,10 +220,10 @@ TEST_F(CombinedFileTest, NotifiesOncePerRecordInOrderWithTheDataAreaSize) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
       EXPECT_EQ(notes[i].kind, 0u);
       EXPECT_EQ(notes[i].path, destination + entries[i].name);
-      EXPECT_EQ(notes[i].storedSize, entries[i].storedSize);
-      EXPECT_EQ(notes[i].dataSize, directory.data_size);
+      EXPECT_EQ(notes[i].stored_size, entries[i].storedSize);
+      EXPECT_EQ(notes[i].data_size, directory.data_size);
       EXPECT_EQ(notes[i].context, &notes);
-      sum += notes[i].storedSize;
+      sum += notes[i].stored_size;
     }
     EXPECT_EQ(sum, directory.data_size);
   }
@@ -254,8 +254,8 @@ TEST_F(CombinedFileTest, DestinationRootGetsItsBackslashAndSourceRootNeedsNone) 
   // restored, and nothing lands beside it under a joined name.
   const std::wstring prefix = temp_ / L"long";
   ASSERT_LT(prefix.size(), 259u);
-  const std::wstring longRoot = prefix + std::wstring(259 - prefix.size(), L'x');
-  EXPECT_EQ(Extract(kMethodZlib, file, longRoot), 0);
+  const std::wstring long_root = prefix + std::wstring(259 - prefix.size(), L'x');
+  EXPECT_EQ(Extract(kMethodZlib, file, long_root), 0);
   EXPECT_EQ(testutil::ListTree(temp_.path()),
             (std::vector<std::wstring>{L"packed", L"plain\\", L"plain\\a.txt", L"plain\\s\\",
                                        L"plain\\s\\b.txt", L"slashed\\", L"slashed\\a.txt",
@@ -287,14 +287,14 @@ TEST_F(CombinedFileTest, EmptyFolderPacksZeroEntriesThatDoNotExtract) {
 
 TEST_F(CombinedFileTest, WrongOrUnknownMethodRestoresNothing) {
   const std::wstring source = MakeSource(L"src", {{L"a.txt", "A"}});
-  const std::wstring zlibFile = temp_ / L"m1";
-  const std::wstring archiveFile = temp_ / L"m2";
-  ASSERT_EQ(Combine(kMethodZlib, source, zlibFile), 1);
-  ASSERT_EQ(Combine(kMethodSevenZip, source, archiveFile), 1);
+  const std::wstring zlib_file = temp_ / L"m1";
+  const std::wstring archive_file = temp_ / L"m2";
+  ASSERT_EQ(Combine(kMethodZlib, source, zlib_file), 1);
+  ASSERT_EQ(Combine(kMethodSevenZip, source, archive_file), 1);
   const std::wstring destination = temp_ / L"out\\";
-  EXPECT_EQ(Extract(kMethodZlib, archiveFile, destination), 0);
-  EXPECT_EQ(Extract(kMethodSevenZip, zlibFile, destination), 0);
-  EXPECT_EQ(Extract(3, zlibFile, destination), 0);
+  EXPECT_EQ(Extract(kMethodZlib, archive_file, destination), 0);
+  EXPECT_EQ(Extract(kMethodSevenZip, zlib_file, destination), 0);
+  EXPECT_EQ(Extract(3, zlib_file, destination), 0);
   EXPECT_FALSE(PathExists(destination));
   EXPECT_EQ(Combine(0, source, temp_ / L"m0"), 0);
   EXPECT_FALSE(PathExists(temp_ / L"m0"));
@@ -305,10 +305,10 @@ TEST_F(CombinedFileTest, FilesWithoutBothMarkersAreRefusedUntouched) {
   const std::wstring good = temp_ / L"good";
   ASSERT_EQ(Combine(kMethodZlib, source, good), 1);
   const std::string bytes = ReadBytes(good);
-  std::string badHead = bytes;
-  badHead[2] = 'X';
-  std::string unterminatedTail = bytes;
-  unterminatedTail[bytes.size() - 1] = 'X';
+  std::string bad_head = bytes;
+  bad_head[2] = 'X';
+  std::string unterminated_tail = bytes;
+  unterminated_tail[bytes.size() - 1] = 'X';
   const struct {
     const wchar_t* name;
     std::string bytes;
@@ -317,8 +317,8 @@ TEST_F(CombinedFileTest, FilesWithoutBothMarkersAreRefusedUntouched) {
       {L"short", bytes.substr(0, 21)},
       {L"head only", bytes.substr(0, 22)},
       {L"tail cut", bytes.substr(0, bytes.size() - 1)},
-      {L"bad head", badHead},
-      {L"tail without terminator", unterminatedTail},
+      {L"bad head", bad_head},
+      {L"tail without terminator", unterminated_tail},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -453,6 +453,19 @@ TEST_F(CombinedFileTest, HugePayloadsAreRefusedWithoutHoldingThemInMemory) {
       EXPECT_EQ(reader.ReadDirectory(method, &directory), 0);
     }
   }
+  // An extra block of 1.5 GiB asked for by the caller.
+  std::string head = testutil::CombinedHead(1);
+  head[33] = '\x60';  // extraSize 0x60000000
+  const std::wstring extra_file = temp_ / L"huge-extra";
+  ASSERT_TRUE(testutil::WriteSparseFile(extra_file, 34 + (1536ull << 20) + 22, head,
+                                        testutil::CombinedTail()));
+  CCombinedFile extra_reader(extra_file.c_str(), nullptr, 0, SevenZip().c_str());
+  unsigned char* extra = nullptr;
+  std::uint32_t extra_size = 0;
+  EXPECT_EQ(extra_reader.ExtractToFolder((temp_ / L"out\\").c_str(), 260, &extra, &extra_size,
+                                         kMethodZlib, nullptr, nullptr),
+            0);
+
   // 1.2 GiB of zeros in about 1.2 MB of stream, under a record that claims nothing: the
   // inflation stops where the records say the payload ends.
   const std::string bomb = testutil::ZlibOfZeros(1229);
@@ -554,11 +567,11 @@ TEST_F(CombinedFileTest, StoredUncompressedPayloadIsReadAsItIs) {
   const std::wstring destination = temp_ / L"out\\";
   CCombinedFile combined(file.c_str(), nullptr, 0, nullptr);
   unsigned char* extra = nullptr;
-  std::uint32_t extraSize = 0;
-  ASSERT_EQ(combined.ExtractToFolder(destination.c_str(), 260, &extra, &extraSize, kMethodZlib,
+  std::uint32_t extra_size = 0;
+  ASSERT_EQ(combined.ExtractToFolder(destination.c_str(), 260, &extra, &extra_size, kMethodZlib,
                                      nullptr, nullptr),
             1);
-  ASSERT_EQ(extraSize, 4u);
+  ASSERT_EQ(extra_size, 4u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(extra), 4), "xtra");
   EXPECT_EQ(ReadBytes(destination + L"raw.txt"), "raw bytes");
   EXPECT_EQ(LastWriteTime(destination + L"raw.txt"), 130000000000000000ull);
@@ -567,26 +580,26 @@ TEST_F(CombinedFileTest, StoredUncompressedPayloadIsReadAsItIs) {
 TEST_F(CombinedFileTest, StoreEntriesComeFromTheAttachedStore) {
   // The store: marker, then a 7z archive whose item is named after the key.
   const std::wstring staged = MakeSource(L"staged", {{L"k1.dat", "from the store"}});
-  const std::wstring storeArchive = temp_ / L"store.7z";
-  CSevenZipArchive archive(storeArchive.c_str(), SevenZip().c_str());
+  const std::wstring store_archive = temp_ / L"store.7z";
+  CSevenZipArchive archive(store_archive.c_str(), SevenZip().c_str());
   ASSERT_EQ(archive.AddItem((staged + L"k1.dat").c_str(), L"k1.dat", 1), 0);
-  const std::wstring storePath = temp_ / L"store";
-  ASSERT_TRUE(WriteBytes(storePath, std::string("@@*&^%$#@@", 11) + ReadBytes(storeArchive)));
+  const std::wstring store_path = temp_ / L"store";
+  ASSERT_TRUE(WriteBytes(store_path, std::string("@@*&^%$#@@", 11) + ReadBytes(store_archive)));
 
   CraftedEntry stored;
   stored.name = L"sub\\stored.txt";
   stored.storage_flag = 1;
   stored.storage_key = L"k1";
   stored.last_write_time = FileTimeOf(131000000000000000ull);
-  const std::wstring payloadFile = temp_ / L"payload.bin";
-  ASSERT_TRUE(WriteBytes(payloadFile, CraftPayload({stored})));
-  const std::wstring payloadArchive = temp_ / L"payload.7z";
-  CSevenZipArchive wrapper(payloadArchive.c_str(), SevenZip().c_str());
-  ASSERT_EQ(wrapper.AddItem(payloadFile.c_str(), L"payload.bin", 1), 0);
+  const std::wstring payload_file = temp_ / L"payload.bin";
+  ASSERT_TRUE(WriteBytes(payload_file, CraftPayload({stored})));
+  const std::wstring payload_archive = temp_ / L"payload.7z";
+  CSevenZipArchive wrapper(payload_archive.c_str(), SevenZip().c_str());
+  ASSERT_EQ(wrapper.AddItem(payload_file.c_str(), L"payload.bin", 1), 0);
   const std::wstring file = temp_ / L"with-store";
-  ASSERT_TRUE(WriteBytes(file, FrameCombined(ReadBytes(payloadArchive), 1)));
+  ASSERT_TRUE(WriteBytes(file, FrameCombined(ReadBytes(payload_archive), 1)));
 
-  CCombinedStorage store(storePath.c_str(), SevenZip().c_str());
+  CCombinedStorage store(store_path.c_str(), SevenZip().c_str());
   const std::wstring destination = temp_ / L"out\\";
   ASSERT_EQ(Extract(kMethodSevenZip, file, destination, nullptr, &store), 1);
   EXPECT_EQ(ReadBytes(destination + L"sub\\stored.txt"), "from the store");
@@ -597,20 +610,20 @@ TEST_F(CombinedFileTest, StoreEntriesComeFromTheAttachedStore) {
   EXPECT_EQ(Extract(kMethodSevenZip, file, bare), 0);
   EXPECT_TRUE(PathExists(bare + L"sub\\stored.txt"));
   EXPECT_EQ(ReadBytes(bare + L"sub\\stored.txt"), "");
-  const std::wstring zlibFile = temp_ / L"zlib-store";
-  ASSERT_TRUE(WriteBytes(zlibFile, CraftZlibCombined({stored}, 1)));
-  const std::wstring zlibOut = temp_ / L"zlib-out\\";
-  EXPECT_EQ(Extract(kMethodZlib, zlibFile, zlibOut, nullptr, &store), 0);
-  EXPECT_EQ(ReadBytes(zlibOut + L"sub\\stored.txt"), "");
+  const std::wstring zlib_file = temp_ / L"zlib-store";
+  ASSERT_TRUE(WriteBytes(zlib_file, CraftZlibCombined({stored}, 1)));
+  const std::wstring zlib_out = temp_ / L"zlib-out\\";
+  EXPECT_EQ(Extract(kMethodZlib, zlib_file, zlib_out, nullptr, &store), 0);
+  EXPECT_EQ(ReadBytes(zlib_out + L"sub\\stored.txt"), "");
 }
 
 TEST_F(CombinedFileTest, PackingCommitsTheAttachedStoreAsAnEmptyStore) {
   const std::wstring source = MakeSource(L"src", {{L"a.txt", "A"}});
-  const std::wstring storePath = temp_ / L"new.store";
-  CCombinedStorage store(storePath.c_str(), SevenZip().c_str());
+  const std::wstring store_path = temp_ / L"new.store";
+  CCombinedStorage store(store_path.c_str(), SevenZip().c_str());
   CCombinedFile combined((temp_ / L"packed").c_str(), &store, 0, SevenZip().c_str());
   ASSERT_EQ(combined.CombineFolder(source.c_str(), 260, kMethodSevenZip), 1);
-  const std::string bytes = ReadBytes(storePath);
+  const std::string bytes = ReadBytes(store_path);
   ASSERT_EQ(bytes.size(), 43u);
   EXPECT_EQ(bytes.substr(0, 11), std::string("@@*&^%$#@@", 11));
   EXPECT_EQ(bytes.substr(11, 6), std::string("7z\xBC\xAF\x27\x1C", 6));

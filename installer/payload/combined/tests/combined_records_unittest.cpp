@@ -75,8 +75,8 @@ TEST(CombinedRecordsTest, ReaderFindsBlobsBackToBack) {
                          CraftPayload({Entry(L"a", "xyz"), Entry(L"b", ""), Entry(L"c", "12")}));
   CombinedPayloadReader reader;
   ASSERT_TRUE(reader.Attach(file.get(), prefix.size(), 3 * 692 + 5, 3));
-  EXPECT_EQ(reader.entryCount(), 3u);
-  EXPECT_EQ(reader.dataSize(), 5u);
+  EXPECT_EQ(reader.entry_count(), 3u);
+  EXPECT_EQ(reader.data_size(), 5u);
   EXPECT_EQ(BlobAt(reader, 0, 3), "xyz");
   EXPECT_EQ(BlobAt(reader, 3, 2), "12");
   EXPECT_EQ(BlobAt(reader, 4, 2), "<not copied>");
@@ -136,7 +136,7 @@ TEST(CombinedRecordsTest, ReaderRefusesRecordsThatDisagreeWithThePayload) {
     CombinedPayloadReader reader;
     EXPECT_EQ(reader.Attach(file.get(), 0, payload.size(), c.entry_count), c.fits) << c.what;
     if (!c.fits) {
-      EXPECT_EQ(reader.entryCount(), 0u) << c.what;
+      EXPECT_EQ(reader.entry_count(), 0u) << c.what;
     }
   }
 }
