@@ -120,15 +120,49 @@ void Measure(const char* what, const std::function<bool()>& work, const std::wst
   Row(what, timed, SizeOf(output) / folder_bytes);
 }
 
+// One file of 256 MiB (4 MiB of sample bytes, then zeros) packed and restored with
+// method 2, where moving the restored bytes dominates.
+void RestoreOneLargeFile(const testutil::TempFolder& temp, const std::wstring& seven_zip) {
+  std::printf("one large file (method 2)\n");
+  const std::wstring large = temp / L"large\\";
+  testutil::MakeFolders(large);
+  constexpr std::size_t kLargeBytes = 256u << 20;
+  {
+    std::string bytes = testutil::SampleBytes(4u << 20, 77);
+    bytes.resize(kLargeBytes, '\0');
+    testutil::WriteBytes(large + L"large.bin", bytes);
+  }
+  const std::wstring file = temp / L"large.cbf";
+  Measure(
+      "CombineFolder",
+      [&] {
+        setup::CCombinedFile combined(file.c_str(), nullptr, 0, seven_zip.c_str());
+        return combined.CombineFolder(large.c_str(), 260, 2) == 1;
+      },
+      file, static_cast<double>(kLargeBytes));
+  const Timed restored = Time([&] {
+    setup::CCombinedFile combined(file.c_str(), nullptr, 0, seven_zip.c_str());
+    return combined.ExtractToFolder((temp / L"out-large\\").c_str(), 260, nullptr, nullptr, 2,
+                                    nullptr, nullptr) == 1;
+  });
+  Row("ExtractToFolder", restored);
+  std::printf("  %-46s %7.1f MB/s\n", "restored", kLargeBytes / 1e6 / restored.seconds);
+}
+
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
   const std::wstring seven_zip = testutil::SevenZipDllPath();
   if (!setup::LoadSevenZipLibrary(seven_zip.c_str())) {
     std::fprintf(stderr, "cannot load 7z.dll beside the program\n");
     return 1;
   }
   testutil::TempFolder temp;
+  // "large": only the large-file run.
+  if (argc > 1 && std::wstring(argv[1]) == L"large") {
+    RestoreOneLargeFile(temp, seven_zip);
+    return 0;
+  }
   const std::wstring source = temp / L"folder\\";
   std::uint64_t total = 0;
   const std::vector<std::wstring> names = MakeFolder(source, &total);
@@ -233,21 +267,6 @@ int wmain() {
         return ok;
       }));
 
-  std::printf("one large file (method 2)\n");
-  const std::wstring large = temp / L"large\\";
-  testutil::MakeFolders(large);
-  constexpr std::size_t kLargeBytes = 256u << 20;
-  {
-    std::string bytes = testutil::SampleBytes(4u << 20, 77);
-    bytes.resize(kLargeBytes, '\0');
-    testutil::WriteBytes(large + L"large.bin", bytes);
-  }
-  const std::wstring file_large = temp / L"large.cbf";
-  Measure(
-      "CombineFolder", [&] { return combine(2, file_large, large); }, file_large,
-      static_cast<double>(kLargeBytes));
-  const Timed restored_large = Time([&] { return extract(2, file_large, temp / L"out-large\\"); });
-  Row("ExtractToFolder", restored_large);
-  std::printf("  %-46s %7.1f MB/s\n", "restored", kLargeBytes / 1e6 / restored_large.seconds);
+  RestoreOneLargeFile(temp, seven_zip);
   return 0;
 }
