@@ -476,6 +476,24 @@ TEST_F(CombinedFileTest, HugePayloadsAreRefusedWithoutHoldingThemInMemory) {
   EXPECT_FALSE(PathExists(temp_ / L"out"));
 }
 
+// A method-2 payload archive that unpacks to 1.2 GiB of zeros: it is unpacked to disk
+// (the format gives no way to look at the records first), read from there and refused,
+// and the work folder is emptied again. The archive is made from a sparse file with
+// Deflate at its fastest, the quickest way the real 7z.exe has to make it.
+TEST_F(CombinedFileTest, MethodTwoPayloadOfGigabytesIsReadFromDiskAndRefused) {
+  TempFolder staging;
+  ASSERT_TRUE(testutil::WriteSparseFile(staging / L"payload", 1229ull << 20, "", ""));
+  const testutil::ProcessResult made =
+      testutil::RunSevenZipTool(L"a -t7z -m0=Deflate -mx1 payload.7z payload", staging.path());
+  ASSERT_EQ(made.exit_code, 0u) << made.output;
+  const std::string archive = ReadBytes(staging / L"payload.7z");
+  ASSERT_LT(archive.size(), 4000000u);
+  const std::wstring file = temp_ / L"zeros";
+  ASSERT_TRUE(WriteBytes(file, FrameCombined(archive, 1)));
+  EXPECT_EQ(Extract(kMethodSevenZip, file, temp_ / L"out\\"), 0);
+  EXPECT_FALSE(PathExists(temp_ / L"out"));
+}
+
 // A reader refuses a payload, data area or blob past 32 bits, so packing must not make
 // one: files of 2.5 GiB each (sparse, nothing to read) are refused before any copy.
 TEST_F(CombinedFileTest, PackingRefusesATreePastTheFormatsSizes) {
