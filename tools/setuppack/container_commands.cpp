@@ -80,8 +80,11 @@ int RunCombine(const CommandLine& line) {
   }
   setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, seven_zip.c_str());
   if (!combined.CombineFolder(arguments.folder.c_str(), setup::kMaxPathChars, arguments.method)) {
-    return Fail(line, L"could not pack " + arguments.folder + L" into " + arguments.file +
-                          L" (a file could not be read whole, or the result not written)");
+    return Fail(
+        line,
+        L"could not pack " + arguments.folder + L" into " + arguments.file +
+            L" (a file could not be read whole, the tree passes the format's 4 GiB sizes, or the "
+            L"result could not be written)");
   }
   std::uint64_t size = 0;
   setup::FileSize(arguments.file.c_str(), &size);

@@ -234,8 +234,8 @@ TEST_F(SetupPackTest, ListSaysWhatExtractWouldRefuseOrSkip) {
   EXPECT_FALSE(testutil::PathExists(temp_ / L"out"));
 }
 
-// A stored payload of 1.5 GiB (a sparse file) is refused with a message, never by the
-// process running out of memory, and leaves no work file behind.
+// A stored payload of 1.5 GiB and a tree of 5 GiB (sparse files) are refused with a
+// message, never by the process running out of memory, and leave no work file behind.
 TEST_F(SetupPackTest, HugeContainersFailWithAMessage) {
   ASSERT_TRUE(testutil::WriteSparseFile(temp_ / L"huge.cbf", 34 + (1536ull << 20) + 22,
                                         testutil::CombinedHead(1), testutil::CombinedTail()));
@@ -247,6 +247,16 @@ TEST_F(SetupPackTest, HugeContainersFailWithAMessage) {
     EXPECT_NE(result.output.find("SetupPack"), std::string::npos) << arguments;
   }
   EXPECT_FALSE(testutil::PathExists(temp_ / L"out"));
+
+  // A tree past the format's 32-bit sizes is refused before anything is copied.
+  const std::wstring big = MakeFolder(L"big", {});
+  for (const wchar_t* name : {L"big1.bin", L"big2.bin"}) {
+    ASSERT_TRUE(testutil::WriteSparseFile(big + name, 2560ull << 20, "x", "y"));
+  }
+  const ProcessResult packed = Pack(L"combine --method 1 big big.cbf");
+  EXPECT_EQ(packed.exit_code, 1u) << packed.output;
+  EXPECT_NE(packed.output.find("4 GiB"), std::string::npos) << packed.output;
+  EXPECT_FALSE(testutil::PathExists(temp_ / L"big.cbf"));
   EXPECT_EQ(testutil::WorkFolderEntries(), std::vector<std::wstring>());
 }
 
