@@ -10,6 +10,7 @@
 #include "payload/combined/tests/combined_test_support.h"
 #include "payload/resources/image_resource.h"
 #include "payload/resources/payload_extract.h"
+#include "payload/resources/tests/payload_image_test.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 
 namespace setup {
@@ -19,18 +20,11 @@ using testutil::ProcessResult;
 using testutil::QuotedArgument;
 using testutil::ReadBytes;
 using testutil::ReadTree;
-using testutil::TempFolder;
 using testutil::Tree;
 
-class InstallerImageTest : public ::testing::Test {
+class InstallerImageTest : public testutil::PayloadImageTest {
  protected:
-  std::wstring MakeFolder(const std::wstring& name, const Tree& tree) {
-    const std::wstring root = temp_ / (name + L"\\");
-    testutil::MakeFolders(root);
-    testutil::WriteTree(root, tree);
-    return root;
-  }
-
+  // Payload paths with the 7z.dll that the image's own "UIENGINE" gave back.
   PayloadPaths Paths(const std::wstring& folder, const std::wstring& image,
                      const std::wstring& seven_zip) {
     PayloadPaths paths;
@@ -38,8 +32,6 @@ class InstallerImageTest : public ::testing::Test {
         MakePayloadPaths(folder.c_str(), image.c_str(), seven_zip.c_str(), nullptr, &paths));
     return paths;
   }
-
-  TempFolder temp_;
 };
 
 TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
