@@ -1,7 +1,8 @@
 // Packs and restores a folder of about 60 MB in 100 files with CCombinedFile, method 1
 // and method 2, next to plain file-to-file zlib and 7-Zip's own 7z.exe on the same data,
 // and prints times and size ratios (output bytes / folder bytes). A breakdown runs the
-// parts of each method alone, to show where the time goes.
+// parts of each method alone, to show where the time goes. Last, one large file (256 MiB
+// that compress well) restored with method 2, where moving the bytes dominates.
 
 #include <windows.h>
 
@@ -68,20 +69,20 @@ bool ZlibFile(const std::wstring& input, const std::wstring& output, bool compre
   bool ok = in && out;
   z_stream stream = {};
   ok = ok && (compress ? deflateInit(&stream, 6) : inflateInit(&stream)) == Z_OK;
-  std::vector<unsigned char> inBuffer(1 << 18), outBuffer(1 << 18);
+  std::vector<unsigned char> in_buffer(1 << 18), out_buffer(1 << 18);
   int result = Z_OK;
   while (ok && result != Z_STREAM_END) {
-    stream.avail_in = static_cast<uInt>(std::fread(inBuffer.data(), 1, inBuffer.size(), in));
-    stream.next_in = inBuffer.data();
+    stream.avail_in = static_cast<uInt>(std::fread(in_buffer.data(), 1, in_buffer.size(), in));
+    stream.next_in = in_buffer.data();
     const int flush = compress && std::feof(in) ? Z_FINISH : Z_NO_FLUSH;
     if (!compress && stream.avail_in == 0) ok = false;
     do {
-      stream.avail_out = static_cast<uInt>(outBuffer.size());
-      stream.next_out = outBuffer.data();
+      stream.avail_out = static_cast<uInt>(out_buffer.size());
+      stream.next_out = out_buffer.data();
       result = compress ? deflate(&stream, flush) : inflate(&stream, Z_NO_FLUSH);
       if (result == Z_STREAM_ERROR || result == Z_DATA_ERROR || result == Z_MEM_ERROR) ok = false;
-      const std::size_t produced = outBuffer.size() - stream.avail_out;
-      if (ok && std::fwrite(outBuffer.data(), 1, produced, out) != produced) ok = false;
+      const std::size_t produced = out_buffer.size() - stream.avail_out;
+      if (ok && std::fwrite(out_buffer.data(), 1, produced, out) != produced) ok = false;
     } while (ok && stream.avail_out == 0);
     if (compress && flush == Z_FINISH) break;
   }
@@ -114,32 +115,66 @@ void Row(const char* what, const Timed& timed, double ratio = -1) {
 
 // Times `work`, then reports the size of `output` against the folder's.
 void Measure(const char* what, const std::function<bool()>& work, const std::wstring& output,
-             double folderBytes) {
+             double folder_bytes) {
   const Timed timed = Time(work);
-  Row(what, timed, SizeOf(output) / folderBytes);
+  Row(what, timed, SizeOf(output) / folder_bytes);
+}
+
+// One file of 256 MiB (4 MiB of sample bytes, then zeros) packed and restored with
+// method 2, where moving the restored bytes dominates.
+void RestoreOneLargeFile(const testutil::TempFolder& temp, const std::wstring& seven_zip) {
+  std::printf("one large file (method 2)\n");
+  const std::wstring large = temp / L"large\\";
+  testutil::MakeFolders(large);
+  constexpr std::size_t kLargeBytes = 256u << 20;
+  {
+    std::string bytes = testutil::SampleBytes(4u << 20, 77);
+    bytes.resize(kLargeBytes, '\0');
+    testutil::WriteBytes(large + L"large.bin", bytes);
+  }
+  const std::wstring file = temp / L"large.cbf";
+  Measure(
+      "CombineFolder",
+      [&] {
+        setup::CCombinedFile combined(file.c_str(), nullptr, 0, seven_zip.c_str());
+        return combined.CombineFolder(large.c_str(), 260, 2) == 1;
+      },
+      file, static_cast<double>(kLargeBytes));
+  const Timed restored = Time([&] {
+    setup::CCombinedFile combined(file.c_str(), nullptr, 0, seven_zip.c_str());
+    return combined.ExtractToFolder((temp / L"out-large\\").c_str(), 260, nullptr, nullptr, 2,
+                                    nullptr, nullptr) == 1;
+  });
+  Row("ExtractToFolder", restored);
+  std::printf("  %-46s %7.1f MB/s\n", "restored", kLargeBytes / 1e6 / restored.seconds);
 }
 
 }  // namespace
 
-int wmain() {
-  const std::wstring sevenZip = testutil::SevenZipDllPath();
-  if (!setup::LoadSevenZipLibrary(sevenZip.c_str())) {
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring seven_zip = testutil::SevenZipDllPath();
+  if (!setup::LoadSevenZipLibrary(seven_zip.c_str())) {
     std::fprintf(stderr, "cannot load 7z.dll beside the program\n");
     return 1;
   }
   testutil::TempFolder temp;
+  // "large": only the large-file run.
+  if (argc > 1 && std::wstring(argv[1]) == L"large") {
+    RestoreOneLargeFile(temp, seven_zip);
+    return 0;
+  }
   const std::wstring source = temp / L"folder\\";
   std::uint64_t total = 0;
   const std::vector<std::wstring> names = MakeFolder(source, &total);
-  const double folderBytes = static_cast<double>(total);
-  std::printf("folder: %d files, %.1f MB\n", kFiles, folderBytes / 1e6);
+  const double folder_bytes = static_cast<double>(total);
+  std::printf("folder: %d files, %.1f MB\n", kFiles, folder_bytes / 1e6);
 
-  const auto combine = [&](int method, const std::wstring& file) {
-    setup::CCombinedFile combined(file.c_str(), nullptr, 0, sevenZip.c_str());
-    return combined.CombineFolder(source.c_str(), 260, method) == 1;
+  const auto combine = [&](int method, const std::wstring& file, const std::wstring& folder) {
+    setup::CCombinedFile combined(file.c_str(), nullptr, 0, seven_zip.c_str());
+    return combined.CombineFolder(folder.c_str(), 260, method) == 1;
   };
   const auto extract = [&](int method, const std::wstring& file, const std::wstring& folder) {
-    setup::CCombinedFile combined(file.c_str(), nullptr, 0, sevenZip.c_str());
+    setup::CCombinedFile combined(file.c_str(), nullptr, 0, seven_zip.c_str());
     return combined.ExtractToFolder(folder.c_str(), 260, nullptr, nullptr, method, nullptr,
                                     nullptr) == 1;
   };
@@ -147,89 +182,91 @@ int wmain() {
   std::printf("method 1 (one zlib stream over the payload)\n");
   const std::wstring file1 = temp / L"m1.cbf";
   Measure(
-      "CombineFolder", [&] { return combine(1, file1); }, file1, folderBytes);
+      "CombineFolder", [&] { return combine(1, file1, source); }, file1, folder_bytes);
   Row("ExtractToFolder", Time([&] { return extract(1, file1, temp / L"out1\\"); }));
-  Timed compressEach, decompressEach;
-  compressEach.ok = decompressEach.ok = true;
-  std::uint64_t zlibBytes = 0;
+  Timed compress_each, decompress_each;
+  compress_each.ok = decompress_each.ok = true;
+  std::uint64_t zlib_bytes = 0;
   for (const std::wstring& name : names) {
     const std::wstring packed = temp / (L"z" + name.substr(name.find(L'\\') + 1));
     const Timed c = Time([&] { return ZlibFile(source + name, packed, true); });
     const Timed d = Time([&] { return ZlibFile(packed, packed + L".out", false); });
-    compressEach.seconds += c.seconds;
-    decompressEach.seconds += d.seconds;
-    compressEach.ok = compressEach.ok && c.ok;
-    decompressEach.ok = decompressEach.ok && d.ok;
-    zlibBytes += SizeOf(packed);
+    compress_each.seconds += c.seconds;
+    decompress_each.seconds += d.seconds;
+    compress_each.ok = compress_each.ok && c.ok;
+    decompress_each.ok = decompress_each.ok && d.ok;
+    zlib_bytes += SizeOf(packed);
   }
-  Row("plain zlib, each file, compress", compressEach, zlibBytes / folderBytes);
-  Row("plain zlib, each file, decompress", decompressEach);
+  Row("plain zlib, each file, compress", compress_each, zlib_bytes / folder_bytes);
+  Row("plain zlib, each file, decompress", decompress_each);
   std::printf(" where the time goes\n");
   const std::wstring joined = temp / L"joined.bin";
-  const std::wstring joinedStream = temp / L"joined.z";
+  const std::wstring joined_stream = temp / L"joined.z";
   Concatenate(source, names, joined);
   Row("ZlibEngine compress of the folder's bytes", Time([&] {
         setup::ZlibEngine engine;
-        return engine.compress(joined.c_str(), joinedStream.c_str(), 6) == 0;
+        return engine.compress(joined.c_str(), joined_stream.c_str(), 6) == 0;
       }));
   Row("ZlibEngine decompress of the same", Time([&] {
         setup::ZlibEngine engine;
-        return engine.decompress(joinedStream.c_str(), (temp / L"joined.out").c_str()) == 0;
+        return engine.decompress(joined_stream.c_str(), (temp / L"joined.out").c_str()) == 0;
       }));
 
   std::printf("method 2 (a 7z archive per file, inside a 7z archive of the payload)\n");
   const std::wstring file2 = temp / L"m2.cbf";
   Measure(
-      "CombineFolder", [&] { return combine(2, file2); }, file2, folderBytes);
+      "CombineFolder", [&] { return combine(2, file2, source); }, file2, folder_bytes);
   Row("ExtractToFolder", Time([&] { return extract(2, file2, temp / L"out2\\"); }));
   const std::wstring archive = temp / L"tool.7z";
-  const std::wstring addArguments = L"a -t7z \"" + archive + L"\" *";
-  const std::wstring extractArguments =
+  const std::wstring add_arguments = L"a -t7z \"" + archive + L"\" *";
+  const std::wstring extract_arguments =
       L"x -y \"-o" + (temp / L"out7z\\") + L"\" \"" + archive + L"\"";
   Measure(
       "7z.exe a (defaults)",
-      [&] { return testutil::RunSevenZipTool(addArguments, source).exit_code == 0; }, archive,
-      folderBytes);
+      [&] { return testutil::RunSevenZipTool(add_arguments, source).exit_code == 0; }, archive,
+      folder_bytes);
   Row("7z.exe x", Time([&] {
-        return testutil::RunSevenZipTool(extractArguments, temp.path()).exit_code == 0;
+        return testutil::RunSevenZipTool(extract_arguments, temp.path()).exit_code == 0;
       }));
 
   std::printf(" where the time goes\n");
-  std::vector<std::wstring> entryArchives;
+  std::vector<std::wstring> entry_archives;
   for (const std::wstring& name : names) {
-    entryArchives.push_back(temp / (L"e" + name.substr(name.find(L'\\') + 1) + L".7z"));
+    entry_archives.push_back(temp / (L"e" + name.substr(name.find(L'\\') + 1) + L".7z"));
   }
   Row("100 one-file archives (CSevenZipArchive)", Time([&] {
         bool ok = true;
         for (std::size_t i = 0; i < names.size(); ++i) {
-          setup::CSevenZipArchive one(entryArchives[i].c_str(), sevenZip.c_str());
+          setup::CSevenZipArchive one(entry_archives[i].c_str(), seven_zip.c_str());
           ok = one.AddItem((source + names[i]).c_str(), names[i].c_str(), 1) == 0 && ok;
         }
         return ok;
       }));
   const std::wstring blobs = temp / L"blobs.bin";
-  std::string allBlobs;
-  for (const std::wstring& path : entryArchives) allBlobs += testutil::ReadBytes(path);
-  testutil::WriteBytes(blobs, allBlobs);
+  std::string all_blobs;
+  for (const std::wstring& path : entry_archives) all_blobs += testutil::ReadBytes(path);
+  testutil::WriteBytes(blobs, all_blobs);
   const std::wstring outer = temp / L"outer.7z";
   Measure(
       "payload archive over those archives",
       [&] {
-        setup::CSevenZipArchive wrapper(outer.c_str(), sevenZip.c_str());
+        setup::CSevenZipArchive wrapper(outer.c_str(), seven_zip.c_str());
         return wrapper.AddItem(blobs.c_str(), L"blobs.bin", 1) == 0;
       },
-      outer, folderBytes);
+      outer, folder_bytes);
   Row("payload archive extraction", Time([&] {
-        setup::CSevenZipArchive wrapper(outer.c_str(), sevenZip.c_str());
+        setup::CSevenZipArchive wrapper(outer.c_str(), seven_zip.c_str());
         return wrapper.ExtractItems((temp / L"outer\\").c_str(), nullptr, setup::kAllItems) == 0;
       }));
   Row("100 one-file extractions (ExtractNamed)", Time([&] {
         bool ok = true;
         for (std::size_t i = 0; i < names.size(); ++i) {
-          setup::CSevenZipArchive one(entryArchives[i].c_str(), sevenZip.c_str());
+          setup::CSevenZipArchive one(entry_archives[i].c_str(), seven_zip.c_str());
           ok = one.ExtractNamed((temp / L"named\\").c_str(), {names[i]}) == 0 && ok;
         }
         return ok;
       }));
+
+  RestoreOneLargeFile(temp, seven_zip);
   return 0;
 }

@@ -29,21 +29,33 @@ int RunCatalog(const CommandLine& line) {
   const std::wstring file = AbsolutePath(line.positionals[0]);
   if (file.empty() || !IsExistingFile(file))
     return Fail(line, L"no such file: " + line.positionals[0]);
-  setup::CatalogRecords records;
-  if (!setup::ReadCatalogFile(file.c_str(), &records)) {
-    return Fail(line, L"could not read " + file + L" whole (" + std::to_wstring(records.size()) +
-                          L" records read)");
+  WIN32_FILE_ATTRIBUTE_DATA attributes;
+  if (!::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &attributes)) {
+    return Fail(line, L"could not read " + file);
   }
-  PrintOut(std::to_wstring(records.size()) + L" records\n");
+  const unsigned long long count =
+      ((static_cast<unsigned long long>(attributes.nFileSizeHigh) << 32) |
+       attributes.nFileSizeLow) /
+      setup::kCatalogRecordSize;
+  PrintOut(std::to_wstring(count) + L" records\n");
   PrintOut(L"index        size  attributes  last write (UTC)     path\n");
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const WIN32_FIND_DATAW& found = records[i].findData;
-    const unsigned long long size =
-        (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-    wchar_t row[64];
-    std::swprintf(row, 64, L"%5u %11llu    %08lX  ", static_cast<unsigned>(i), size,
-                  static_cast<unsigned long>(found.dwFileAttributes));
-    PrintOut(row + UtcText(found.ftLastWriteTime) + L"  " + records[i].path + L"\n");
+  // Printed as read: a catalog may hold more records than fit in memory at once.
+  unsigned long long index = 0;
+  const int read =
+      setup::ForEachCatalogRecord(file.c_str(), [&index](const setup::CatalogRecord& record) {
+        const WIN32_FIND_DATAW& found = record.findData;
+        const unsigned long long size =
+            (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        wchar_t row[64];
+        std::swprintf(row, 64, L"%5llu %11llu    %08lX  ", index++, size,
+                      static_cast<unsigned long>(found.dwFileAttributes));
+        PrintOut(row + UtcText(found.ftLastWriteTime) + L"  " + EscapeControls(record.path) +
+                 L"\n");
+        return true;
+      });
+  if (!read) {
+    return Fail(
+        line, L"could not read " + file + L" whole (" + std::to_wstring(index) + L" records read)");
   }
   return kExitOk;
 }

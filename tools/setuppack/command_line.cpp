@@ -2,14 +2,14 @@
 
 namespace setuppack {
 
-bool ParseCommandLine(int argc, wchar_t** argv, const std::set<std::wstring>& valueOptions,
+bool ParseCommandLine(int argc, wchar_t** argv, const std::set<std::wstring>& value_options,
                       CommandLine* line, std::wstring* error) {
   *line = CommandLine();
   for (int i = 1; i < argc; ++i) {
     const std::wstring argument = argv[i];
     if (argument.size() > 2 && argument.compare(0, 2, L"--") == 0) {
       const std::wstring name = argument.substr(2);
-      if (valueOptions.count(name) == 0) {
+      if (value_options.count(name) == 0) {
         line->flags.insert(name);
         continue;
       }

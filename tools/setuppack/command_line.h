@@ -16,9 +16,9 @@ struct CommandLine {
   std::vector<std::wstring> positionals;
 };
 
-// `valueOptions` names the options that take a value; every other "--x" is a flag.
+// `value_options` names the options that take a value; every other "--x" is a flag.
 // False with `error` set for an option without its value or one given twice.
-bool ParseCommandLine(int argc, wchar_t** argv, const std::set<std::wstring>& valueOptions,
+bool ParseCommandLine(int argc, wchar_t** argv, const std::set<std::wstring>& value_options,
                       CommandLine* line, std::wstring* error);
 
 }  // namespace setuppack

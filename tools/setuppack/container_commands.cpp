@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "console_output.h"
 #include "payload/combined/combined_file.h"
+#include "payload/combined/combined_records.h"
 #include "payload/combined/file_bytes.h"
 #include "util/path_length.h"
 
@@ -22,19 +23,19 @@ struct Arguments {
   std::wstring folder;
 };
 
-// Reads "--method 1|2" and the two positionals, FILE and FOLDER in `fileFirst` order.
-bool ReadArguments(const CommandLine& line, bool fileFirst, Arguments* arguments,
+// Reads "--method 1|2" and the two positionals, FILE and FOLDER in `file_first` order.
+bool ReadArguments(const CommandLine& line, bool file_first, Arguments* arguments,
                    std::wstring* problem) {
   if (!ReadMethod(line, &arguments->method)) {
     *problem = L"--method 1 or --method 2 is required";
     return false;
   }
   if (line.positionals.size() != 2) {
-    *problem = fileFirst ? L"expects FILE FOLDER" : L"expects FOLDER FILE";
+    *problem = file_first ? L"expects FILE FOLDER" : L"expects FOLDER FILE";
     return false;
   }
-  arguments->file = AbsolutePath(line.positionals[fileFirst ? 0 : 1]);
-  arguments->folder = AbsoluteFolder(line.positionals[fileFirst ? 1 : 0]);
+  arguments->file = AbsolutePath(line.positionals[file_first ? 0 : 1]);
+  arguments->folder = AbsoluteFolder(line.positionals[file_first ? 1 : 0]);
   if (arguments->file.empty() || arguments->folder.empty()) {
     *problem = L"a path is empty or longer than 259 characters";
     return false;
@@ -73,14 +74,17 @@ int RunCombine(const CommandLine& line) {
   if (!ReadArguments(line, false, &arguments, &problem)) return UsageError(line, problem);
   if (!IsExistingFolder(arguments.folder))
     return Fail(line, L"no such folder: " + arguments.folder);
-  const std::wstring sevenZip = SevenZipDll(line);
-  if (arguments.method == 2 && !IsExistingFile(sevenZip)) {
-    return Fail(line, L"7z.dll not found (give --7z PATH): " + sevenZip);
+  const std::wstring seven_zip = SevenZipDll(line);
+  if (arguments.method == 2 && !IsExistingFile(seven_zip)) {
+    return Fail(line, L"7z.dll not found (give --7z PATH): " + seven_zip);
   }
-  setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, sevenZip.c_str());
+  setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, seven_zip.c_str());
   if (!combined.CombineFolder(arguments.folder.c_str(), setup::kMaxPathChars, arguments.method)) {
-    return Fail(line, L"could not pack " + arguments.folder + L" into " + arguments.file +
-                          L" (a file could not be read whole, or the result not written)");
+    return Fail(
+        line,
+        L"could not pack " + arguments.folder + L" into " + arguments.file +
+            L" (a file could not be read whole, the tree passes the format's 4 GiB sizes, or the "
+            L"result could not be written)");
   }
   std::uint64_t size = 0;
   setup::FileSize(arguments.file.c_str(), &size);
@@ -95,15 +99,16 @@ int RunExtract(const CommandLine& line) {
   if (!ReadArguments(line, true, &arguments, &problem)) return UsageError(line, problem);
   const int checked = CheckCombinedFile(line, arguments.file);
   if (checked != kExitOk) return checked;
-  const std::wstring sevenZip = SevenZipDll(line);
-  setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, sevenZip.c_str());
+  const std::wstring seven_zip = SevenZipDll(line);
+  setup::CCombinedFile combined(arguments.file.c_str(), nullptr, 0, seven_zip.c_str());
   std::uint32_t entries = 0;
   const int restored =
       combined.ExtractToFolder(arguments.folder.c_str(), setup::kMaxPathChars, nullptr, nullptr,
                                arguments.method, CountEntry, &entries);
   if (!restored && entries == 0) {
     return Fail(line, Format(L"nothing restored: the payload does not decompress with method %d, "
-                             L"holds no entries, or its records do not fit it",
+                             L"holds no entries, or its records, stored sizes and data area "
+                             L"disagree",
                              arguments.method));
   }
   if (!restored) {
@@ -122,32 +127,43 @@ int RunList(const CommandLine& line) {
   const std::wstring file = AbsolutePath(line.positionals[0]);
   const int checked = CheckCombinedFile(line, file);
   if (checked != kExitOk) return checked;
-  const std::wstring sevenZip = SevenZipDll(line);
-  setup::CCombinedFile combined(file.c_str(), nullptr, 0, sevenZip.c_str());
+  const std::wstring seven_zip = SevenZipDll(line);
+  setup::CCombinedFile combined(file.c_str(), nullptr, 0, seven_zip.c_str());
   setup::CombinedDirectory directory;
-  if (!combined.ReadDirectory(method, &directory)) {
-    return Fail(line, Format(L"the payload does not decompress with method %d, or its records do "
-                             L"not fit it",
+  // Rows are printed once the whole file has checked out the way extract checks it.
+  std::wstring rows;
+  std::uint32_t skipped = 0;
+  const auto list_entry = [&rows, &skipped](const setup::CombinedEntry& entry) {
+    wchar_t name[setup::kEntryNameChars];
+    setup::EntryNameText(entry, name);
+    std::wstring row = Format(L"%5u %11llu %11u  %4u  ", entry.index,
+                              static_cast<unsigned long long>(setup::EntryFileSize(entry)),
+                              entry.storedSize, entry.storageFlag) +
+                       EscapeControls(name);
+    if (entry.storageFlag == setup::kStoredInStore) {
+      wchar_t key[setup::kStorageKeyChars];
+      setup::EntryKeyText(entry, key);
+      row += L"  [store key " + EscapeControls(key) + L"]";
+    }
+    if (!setup::IsRestorableEntryName(entry)) {
+      row += L"  [not restored: the name leaves the folder]";
+      ++skipped;
+    }
+    rows += row + L"\n";
+  };
+  if (!combined.ReadDirectory(method, &directory, list_entry)) {
+    return Fail(line, Format(L"the payload does not decompress with method %d, or its records, "
+                             L"stored sizes and data area disagree; extract would restore nothing",
                              method));
   }
   PrintOut(Format(L"packed %u  entries %u  extra %u  data area %u bytes\n", directory.header.packed,
-                  directory.header.entryCount, directory.header.extraSize, directory.dataSize));
+                  directory.header.entryCount, directory.header.extraSize, directory.data_size));
   PrintOut(L"index        size      stored  flag  name\n");
-  for (const setup::CombinedEntry& entry : directory.entries) {
-    const unsigned long long size =
-        (static_cast<unsigned long long>(entry.sizeHigh) << 32) | entry.sizeLow;
-    wchar_t name[setup::kEntryNameChars];
-    std::wcsncpy(name, entry.name, setup::kEntryNameChars - 1);
-    name[setup::kEntryNameChars - 1] = L'\0';
-    std::wstring row = Format(L"%5u %11llu %11u  %4u  %ls", entry.index, size, entry.storedSize,
-                              entry.storageFlag, name);
-    if (entry.storageFlag == setup::kStoredInStore) {
-      wchar_t key[setup::kStorageKeyChars];
-      std::wcsncpy(key, entry.storageKey, setup::kStorageKeyChars - 1);
-      key[setup::kStorageKeyChars - 1] = L'\0';
-      row += L"  [store key " + std::wstring(key) + L"]";
-    }
-    PrintOut(row + L"\n");
+  PrintOut(rows);
+  if (skipped > 0) {
+    return Fail(line, Format(L"%u entries would not be restored (names that would leave the "
+                             L"folder are skipped)",
+                             skipped));
   }
   return kExitOk;
 }

@@ -22,10 +22,10 @@ std::wstring Value(const CommandLine& line, const wchar_t* name) {
 
 // Resources can only be replaced, so an image without all three cannot be made into an
 // installer: say which one it lacks before anything is changed.
-int CheckImage(const CommandLine& line, const std::wstring& image, const std::wstring& sevenZip) {
+int CheckImage(const CommandLine& line, const std::wstring& image, const std::wstring& seven_zip) {
   if (!IsExistingFile(image)) return Fail(line, L"no such image: " + image);
-  if (!IsExistingFile(sevenZip))
-    return Fail(line, L"7z.dll not found (give --7z PATH): " + sevenZip);
+  if (!IsExistingFile(seven_zip))
+    return Fail(line, L"7z.dll not found (give --7z PATH): " + seven_zip);
   const struct {
     const wchar_t* type;
     int identifier;
@@ -42,9 +42,9 @@ int CheckImage(const CommandLine& line, const std::wstring& image, const std::ws
   return kExitOk;
 }
 
-bool MakePaths(const std::wstring& folder, const std::wstring& image, const std::wstring& sevenZip,
+bool MakePaths(const std::wstring& folder, const std::wstring& image, const std::wstring& seven_zip,
                setup::PayloadPaths* paths) {
-  return setup::MakePayloadPaths(folder.c_str(), image.c_str(), sevenZip.c_str(), nullptr, paths);
+  return setup::MakePayloadPaths(folder.c_str(), image.c_str(), seven_zip.c_str(), nullptr, paths);
 }
 
 }  // namespace
@@ -59,28 +59,28 @@ int RunImage(const CommandLine& line) {
   if (image.empty()) return UsageError(line, L"IMAGE path is longer than 259 characters");
   if (!IsExistingFolder(ui)) return Fail(line, L"no such folder: " + ui);
   if (!IsExistingFolder(client)) return Fail(line, L"no such folder: " + client);
-  const std::wstring sevenZip = SevenZipDll(line);
-  const int checked = CheckImage(line, image, sevenZip);
+  const std::wstring seven_zip = SevenZipDll(line);
+  const int checked = CheckImage(line, image, seven_zip);
   if (checked != kExitOk) return checked;
 
   const bool encrypt = line.flags.count(L"password") != 0;
   // Both payloads go into a work copy first, so a failure of either leaves the image as
   // it was.
   const setup::ScopedWorkFile work(L".exe");
-  setup::PayloadPaths uiPaths;
-  setup::PayloadPaths clientPaths;
+  setup::PayloadPaths ui_paths;
+  setup::PayloadPaths client_paths;
   if (!work.valid() || !setup::CopyFileChecked(image.c_str(), work.path()) ||
-      !MakePaths(ui, work.path(), sevenZip, &uiPaths) ||
-      !MakePaths(client, work.path(), sevenZip, &clientPaths)) {
+      !MakePaths(ui, work.path(), seven_zip, &ui_paths) ||
+      !MakePaths(client, work.path(), seven_zip, &client_paths)) {
     return Fail(line, L"could not copy " + image + L" to a work file");
   }
-  if (!setup::PackEngineResource(uiPaths)) {
+  if (!setup::PackEngineResource(ui_paths)) {
     return Fail(line, L"could not put " + ui +
                           L" into \"UIENGINE\" (a file could not be "
                           L"read whole); " +
                           image + L" is unchanged");
   }
-  if (!setup::PackArchivePayload(clientPaths, encrypt)) {
+  if (!setup::PackArchivePayload(client_paths, encrypt)) {
     return Fail(line, L"could not put " + client +
                           L" into \"ARCHIVER\" (a file could not be "
                           L"read whole); " +
@@ -102,12 +102,12 @@ int RunUninstaller(const CommandLine& line) {
   if (installed.empty()) return UsageError(line, L"--installed FOLDER is required");
   if (image.empty()) return UsageError(line, L"IMAGE path is longer than 259 characters");
   if (!IsExistingFolder(installed)) return Fail(line, L"no such folder: " + installed);
-  const std::wstring sevenZip = SevenZipDll(line);
-  const int checked = CheckImage(line, image, sevenZip);
+  const std::wstring seven_zip = SevenZipDll(line);
+  const int checked = CheckImage(line, image, seven_zip);
   if (checked != kExitOk) return checked;
 
   setup::PayloadPaths paths;
-  if (!MakePaths(installed, image, sevenZip, &paths)) {
+  if (!MakePaths(installed, image, seven_zip, &paths)) {
     return UsageError(line, L"a path is longer than 259 characters");
   }
   if (!setup::PackUninstallCatalog(paths)) {

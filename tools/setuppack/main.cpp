@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <exception>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "command_line.h"
@@ -53,10 +56,10 @@ const Command* FindCommand(const std::wstring& name) {
 }
 
 int Run(int argc, wchar_t** argv) {
-  const std::set<std::wstring> valueOptions = {L"method", L"7z", L"ui", L"client", L"installed"};
+  const std::set<std::wstring> value_options = {L"method", L"7z", L"ui", L"client", L"installed"};
   CommandLine line;
   std::wstring error;
-  if (!ParseCommandLine(argc, argv, valueOptions, &line, &error)) {
+  if (!ParseCommandLine(argc, argv, value_options, &line, &error)) {
     PrintError(L"SetupPack: " + error + L"\n" + kUsage);
     return kExitUsage;
   }
@@ -80,9 +83,27 @@ int Run(int argc, wchar_t** argv) {
   return command->run(line);
 }
 
+// What an exception says, with the kinds a large input raises named.
+std::wstring ExceptionText(const std::exception& error) {
+  const std::string what = error.what();
+  std::wstring text(what.begin(), what.end());
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return L"out of memory (" + text + L")";
+  if (dynamic_cast<const std::length_error*>(&error)) return L"input too large (" + text + L")";
+  return EscapeControls(text);
+}
+
 }  // namespace
 }  // namespace setuppack
 
+// Nothing may end the packer without a word: whatever escapes a command (running out
+// of memory on a large input, above all) is reported as a failed operation.
 int wmain(int argc, wchar_t** argv) {
-  return setuppack::Run(argc, argv);
+  try {
+    return setuppack::Run(argc, argv);
+  } catch (const std::exception& error) {
+    setuppack::PrintError(L"SetupPack: failed: " + setuppack::ExceptionText(error) + L"\n");
+  } catch (...) {
+    setuppack::PrintError(L"SetupPack: failed: an unexpected error\n");
+  }
+  return setuppack::kExitFailed;
 }

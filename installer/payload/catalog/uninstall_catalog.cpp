@@ -1,6 +1,7 @@
 #include "payload/catalog/uninstall_catalog.h"
 
 #include <cwchar>
+#include <new>
 
 #include "payload/combined/file_bytes.h"
 #include "util/file_system.h"
@@ -45,22 +46,56 @@ int WriteUninstallCatalog(const wchar_t* folder, const wchar_t* destination) {
   return ::SetEndOfFile(catalog.get()) ? 1 : 0;
 }
 
+namespace {
+
+win::ScopedHandle OpenCatalog(const wchar_t* path, std::uint64_t* count) {
+  win::ScopedHandle catalog;
+  LARGE_INTEGER size;
+  if (!path) return catalog;
+  catalog.reset(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!catalog || !::GetFileSizeEx(catalog.get(), &size)) return win::ScopedHandle();
+  *count = static_cast<std::uint64_t>(size.QuadPart) / kCatalogRecordSize;
+  return catalog;
+}
+
+bool VisitRecords(HANDLE catalog, std::uint64_t count, const CatalogRecordVisitor& visit) {
+  for (std::uint64_t i = 0; i < count; ++i) {
+    CatalogRecord record;
+    if (!ReadExactlyAt(catalog, i * kCatalogRecordSize, &record, sizeof(record))) return false;
+    TerminateTextFields(&record);
+    if (!visit(record)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ForEachCatalogRecord(const wchar_t* path, const CatalogRecordVisitor& visit) {
+  std::uint64_t count = 0;
+  win::ScopedHandle catalog = OpenCatalog(path, &count);
+  return catalog && visit && VisitRecords(catalog.get(), count, visit) ? 1 : 0;
+}
+
 int ReadCatalogFile(const wchar_t* path, CatalogRecords* records) {
   if (!records) return 0;
   records->clear();
-  if (!path) return 0;
-  win::ScopedHandle catalog(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size;
-  if (!catalog || !::GetFileSizeEx(catalog.get(), &size)) return 0;
-  const std::uint64_t count = static_cast<std::uint64_t>(size.QuadPart) / kCatalogRecordSize;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    CatalogRecord record;
-    if (!ReadExactlyAt(catalog.get(), i * kCatalogRecordSize, &record, sizeof(record))) return 0;
-    TerminateTextFields(&record);
-    records->push_back(record);
+  std::uint64_t count = 0;
+  win::ScopedHandle catalog = OpenCatalog(path, &count);
+  if (!catalog || count > kMaxCatalogRecords) return 0;
+  // Reserved whole up front: growing the list step by step would need its room twice.
+  try {
+    records->reserve(static_cast<std::size_t>(count));
+  } catch (const std::bad_alloc&) {
+    return 0;
   }
-  return 1;
+  return VisitRecords(catalog.get(), count,
+                      [records](const CatalogRecord& record) {
+                        records->push_back(record);
+                        return true;
+                      })
+             ? 1
+             : 0;
 }
 
 int ReadUninstallCatalog(const wchar_t* folder, CatalogRecords* records) {

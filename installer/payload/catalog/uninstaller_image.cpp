@@ -15,13 +15,14 @@ int PackUninstallCatalog(const PayloadPaths& paths) {
       !FileExists(paths.image, PathLength(paths.image))) {
     return 0;
   }
-  ScopedWorkFolder catalogFolder;
-  if (!catalogFolder.valid() || !WriteUninstallCatalog(paths.folder, catalogFolder.path())) {
+  ScopedWorkFolder catalog_folder;
+  if (!catalog_folder.valid() || !WriteUninstallCatalog(paths.folder, catalog_folder.path())) {
     return 0;
   }
   // The catalog folder packs into a one-entry "ARCHIVER" with an empty store.
   PayloadPaths packing;
-  if (!MakePayloadPaths(catalogFolder.path(), paths.image, paths.sevenZipPath, nullptr, &packing)) {
+  if (!MakePayloadPaths(catalog_folder.path(), paths.image, paths.sevenZipPath, nullptr,
+                        &packing)) {
     return 0;
   }
   return PackArchivePayload(packing);

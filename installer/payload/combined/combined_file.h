@@ -5,6 +5,7 @@
 // closes the file itself. Operations answer 1 on success and 0 on failure.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,42 +17,49 @@ namespace setup {
 
 class CCombinedStorage;
 
+class CombinedPayloadReader;
+
 // Called once per record, in record order, after the entry was restored (or given up):
-// kind is always 0, path the entry's destination, storedSize its blob length and
-// dataSize the size of the whole data area, so the storedSize values add up to dataSize.
-using ExtractNotify = void (*)(std::uint32_t kind, const wchar_t* path, std::uint32_t storedSize,
-                               std::uint32_t dataSize, void* context);
+// kind is always 0, path the entry's destination, stored_size its blob length and
+// data_size the size of the whole data area, so the stored sizes add up to data_size.
+using ExtractNotify = void (*)(std::uint32_t kind, const wchar_t* path, std::uint32_t stored_size,
+                               std::uint32_t data_size, void* context);
 
 // What a combined file says about itself, read without restoring anything.
 struct CombinedDirectory {
   CombinedHeader header = {};
-  std::uint32_t dataSize = 0;
-  std::vector<CombinedEntry> entries;
+  std::uint32_t data_size = 0;
 };
+
+// Receives the records of a combined file one by one, in record order.
+using CombinedEntryVisitor = std::function<void(const CombinedEntry& entry)>;
 
 class CCombinedFile {
  public:
   // `storage` (may be null, not owned) serves entries kept in the store and is opened and
-  // committed by packing. The extra block is `extraSize` zero bytes.
-  CCombinedFile(const wchar_t* path, CCombinedStorage* storage, std::uint32_t extraSize,
-                const wchar_t* sevenZipPath);
+  // committed by packing. The extra block is `extra_size` zero bytes. A path that does
+  // not fit the installer's 260-character buffers is kept as unusable: every operation
+  // then fails rather than work on a shortened path, which names another file.
+  CCombinedFile(const wchar_t* path, CCombinedStorage* storage, std::uint32_t extra_size,
+                const wchar_t* seven_zip_path);
   virtual ~CCombinedFile();
   CCombinedFile(const CCombinedFile&) = delete;
   CCombinedFile& operator=(const CCombinedFile&) = delete;
 
-  // Packs every file below `folder` (at most maxChars characters; a missing trailing
+  // Packs every file below `folder` (at most max_chars characters; a missing trailing
   // backslash is supplied) with method 1 or 2. Fails without writing the combined file
-  // when a file cannot be packed whole.
-  virtual int CombineFolder(const wchar_t* folder, int maxChars, int method);
+  // when a file cannot be packed whole or the tree passes the format's 32-bit sizes.
+  virtual int CombineFolder(const wchar_t* folder, int max_chars, int method);
 
   // Restores every entry below `folder` with method 1 or 2. Nothing is written unless
-  // the markers, the payload and every record check out. An entry that cannot be
+  // the markers, the payload and every record check out: records, stored sizes, the
+  // sizes the entries restore to and the data area must agree. An entry that cannot be
   // restored (a name that would leave the folder is skipped; content that cannot be had
   // leaves an empty file) makes the result 0 once every other entry is restored. With
-  // both extraOut and extraSizeOut, the extra block is returned through them (owned by
-  // this object).
-  virtual int ExtractToFolder(const wchar_t* folder, int maxChars, unsigned char** extraOut,
-                              std::uint32_t* extraSizeOut, int method, ExtractNotify notify,
+  // both extra_out and extra_size_out, the extra block is returned through them (owned
+  // by this object). The payload is never held in memory whole.
+  virtual int ExtractToFolder(const wchar_t* folder, int max_chars, unsigned char** extra_out,
+                              std::uint32_t* extra_size_out, int method, ExtractNotify notify,
                               void* context);
 
   // 1 when the file starts with the head marker and ends with the tail marker. Like every
@@ -61,32 +69,41 @@ class CCombinedFile {
   // Reads `count` bytes from offset 0; answers count, or 0 when fewer could be read.
   virtual int ReadHead(void* buffer, int count);
 
-  // Reads the header and the records (decompressing the payload with `method`) without
-  // restoring anything. 1 when the file and all its records check out.
-  int ReadDirectory(int method, CombinedDirectory* directory);
+  // Reads the header and checks the file exactly as ExtractToFolder does before it
+  // writes anything (decompressing the payload with `method`), then hands every record
+  // to `visit` (may be empty). Restores nothing. 1 when the file and all its records
+  // check out.
+  int ReadDirectory(int method, CombinedDirectory* directory,
+                    const CombinedEntryVisitor& visit = nullptr);
 
   // Method 2 packing: encrypt the payload archive with `password` (and its item names,
-  // with encryptHeaders). Readers always try the installer's fixed password.
-  void SetPayloadPassword(const wchar_t* password, bool encryptHeaders);
+  // with encrypt_headers). Readers always try the installer's fixed password.
+  void SetPayloadPassword(const wchar_t* password, bool encrypt_headers);
 
  private:
+  struct Payload;
+
   bool WritePayloadFile(HANDLE index, const wchar_t* root, int method);
-  bool ReadPayload(int method, unsigned char** extraOut, std::uint32_t* extraSizeOut,
-                   std::vector<unsigned char>* payload);
-  bool RestoreEntry(int method, const CombinedEntry& entry, const unsigned char* blob,
-                    const wchar_t* destination);
+  bool OpenPayload(int method, unsigned char** extra_out, std::uint32_t* extra_size_out,
+                   Payload* payload);
+  bool InflatePayload(std::uint64_t offset, std::uint64_t length, Payload* payload);
+  bool UnpackPayload(std::uint64_t offset, std::uint64_t length, Payload* payload);
+  bool CheckEntries(int method, const CombinedPayloadReader& reader);
+  bool RestoreEntry(int method, const CombinedEntry& entry, const CombinedPayloadReader& reader,
+                    std::uint64_t blob_offset, const wchar_t* root, const wchar_t* destination);
 
   wchar_t path_[kMaxPathChars] = {};
   win::ScopedHandle file_;
   std::uint32_t packed_ = 1;
-  std::uint32_t entryCount_ = 0;
-  std::uint32_t extraSize_ = 0;
-  std::uint32_t extraCapacity_ = 0;
+  std::uint32_t entry_count_ = 0;
+  std::uint32_t extra_size_ = 0;
+  std::uint32_t extra_capacity_ = 0;
   std::vector<unsigned char> extra_;
   CCombinedStorage* storage_ = nullptr;
-  wchar_t sevenZipPath_[kMaxPathChars] = {};
-  std::wstring payloadPassword_;
-  bool encryptPayloadHeaders_ = false;
+  wchar_t seven_zip_path_[kMaxPathChars] = {};
+  bool paths_fit_ = false;
+  std::wstring payload_password_;
+  bool encrypt_payload_headers_ = false;
 };
 
 }  // namespace setup

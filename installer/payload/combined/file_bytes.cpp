@@ -1,8 +1,8 @@
 #include "payload/combined/file_bytes.h"
 
 #include <cwchar>
+#include <new>
 
-#include "util/file_copy.h"
 #include "util/file_system.h"
 #include "util/path_length.h"
 #include "util/path_text.h"
@@ -53,7 +53,13 @@ bool ReadWholeFile(const wchar_t* path, std::vector<unsigned char>* bytes) {
   win::ScopedHandle file = OpenExistingForRead(path);
   LARGE_INTEGER size;
   if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > 0xFFFFFFFFLL) return false;
-  bytes->resize(static_cast<std::size_t>(size.QuadPart));
+  // A 32-bit process may lack the address space for a large file: that is a failure to
+  // read it, not a reason to end the process.
+  try {
+    bytes->resize(static_cast<std::size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   if (bytes->empty()) return true;
   if (!ReadExactlyAt(file.get(), 0, bytes->data(), bytes->size())) {
     bytes->clear();
@@ -84,6 +90,22 @@ bool AppendFileTo(HANDLE destination, const wchar_t* source, std::uint64_t* appe
   }
 }
 
+bool CopyRange(HANDLE source, std::uint64_t offset, std::uint64_t length, HANDLE destination) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  if (!::SetFilePointerEx(source, position, nullptr, FILE_BEGIN)) return false;
+  std::vector<unsigned char> buffer(length < kCopyChunk ? static_cast<std::size_t>(length)
+                                                        : kCopyChunk);
+  while (length > 0) {
+    const DWORD piece = length < kCopyChunk ? static_cast<DWORD>(length) : kCopyChunk;
+    DWORD read = 0;
+    if (!::ReadFile(source, buffer.data(), piece, &read, nullptr) || read == 0) return false;
+    if (!WriteAll(destination, buffer.data(), read)) return false;
+    length -= read;
+  }
+  return true;
+}
+
 bool FileSize(const wchar_t* path, std::uint64_t* size) {
   win::ScopedHandle file(::CreateFileW(path, FILE_READ_ATTRIBUTES,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -95,11 +117,14 @@ bool FileSize(const wchar_t* path, std::uint64_t* size) {
 }
 
 bool CopyFileChecked(const wchar_t* source, const wchar_t* destination) {
-  std::uint64_t sourceSize = 0;
-  std::uint64_t copiedSize = 0;
-  if (!source || !destination || !FileSize(source, &sourceSize)) return false;
-  CopyFileMapped(source, destination);
-  return FileSize(destination, &copiedSize) && copiedSize == sourceSize;
+  if (!source || !destination) return false;
+  win::ScopedHandle input = OpenExistingForRead(source);
+  LARGE_INTEGER size;
+  if (!input || !::GetFileSizeEx(input.get(), &size)) return false;
+  win::ScopedHandle output = OpenForWrite(destination, PathLength(destination));
+  return output &&
+         CopyRange(input.get(), 0, static_cast<std::uint64_t>(size.QuadPart), output.get()) &&
+         ::SetEndOfFile(output.get());
 }
 
 }  // namespace setup

@@ -8,17 +8,13 @@ namespace setup {
 
 struct PayloadCodec {
   int method = 0;
-  const wchar_t* sevenZipPath = nullptr;  // 7z.dll, for method 2
-  // Method 2 only: encrypts the payload archive, and its item names with encryptHeaders.
+  const wchar_t* seven_zip_path = nullptr;  // 7z.dll, for method 2
+  // Method 2 only: encrypts the payload archive, and its item names with encrypt_headers.
   std::wstring password;
-  bool encryptHeaders = false;
+  bool encrypt_headers = false;
 };
 
 // `output` receives the compressed `input`. False for an unknown method or a failed run.
 bool CompressPayload(const PayloadCodec& codec, const wchar_t* input, const wchar_t* output);
-
-// `output` receives the uncompressed payload. False for an unknown method, a damaged
-// stream or archive, or a wrong password.
-bool DecompressPayload(const PayloadCodec& codec, const wchar_t* input, const wchar_t* output);
 
 }  // namespace setup

@@ -29,12 +29,46 @@ bool WriteAll(std::FILE* file, const unsigned char* data, std::size_t size) {
   return std::fwrite(data, 1, size, file) == size;
 }
 
+// Positions `file` at the start of its input window; `length` receives the window's size.
+bool EnterInputWindow(std::FILE* file, bool limited, std::uint64_t offset, std::uint64_t limit,
+                      std::uint64_t* length) {
+  const std::uint64_t whole = FileLength(file);
+  if (!limited) {
+    *length = whole;
+    return true;
+  }
+  if (offset > whole || ::_fseeki64(file, static_cast<long long>(offset), SEEK_SET) != 0) {
+    return false;
+  }
+  *length = whole - offset < limit ? whole - offset : limit;
+  return true;
+}
+
+// Reads the next piece of the window; `left` counts the window's unread bytes.
+uInt ReadPiece(std::FILE* file, unsigned char* buffer, std::size_t capacity, std::uint64_t* left) {
+  const std::size_t wanted = *left < capacity ? static_cast<std::size_t>(*left) : capacity;
+  const std::size_t read = wanted ? std::fread(buffer, 1, wanted, file) : 0;
+  *left -= read;
+  return static_cast<uInt>(read);
+}
+
 }  // namespace
 
 int ZlibProgressPercent(std::uint64_t consumed, std::uint64_t length) {
   if (length == 0) return 100;
   if (length > kLargeInput) return static_cast<int>(consumed / (length / 100));
   return static_cast<int>(consumed * 100 / length);
+}
+
+void ZlibEngine::LimitInput(std::uint64_t offset, std::uint64_t length) {
+  input_limited_ = true;
+  input_offset_ = offset;
+  input_length_ = length;
+}
+
+void ZlibEngine::LimitOutput(std::uint64_t bytes) {
+  output_limited_ = true;
+  output_limit_ = bytes;
 }
 
 ZlibEngine::ZlibEngine() {
@@ -58,12 +92,16 @@ int ZlibEngine::Finish(int result) {
 }
 
 int ZlibEngine::compress(const wchar_t* input, const wchar_t* output, int level) {
-  abortRequested_ = false;
+  abort_requested_ = false;
   ScopedFile in = OpenFile(input, L"rb");
   if (!in) return Finish(Z_ERRNO);
   ScopedFile out = OpenFile(output, L"wb");
   if (!out) return Finish(Z_ERRNO);
-  const std::uint64_t length = FileLength(in.get());
+  std::uint64_t length = 0;
+  if (!EnterInputWindow(in.get(), input_limited_, input_offset_, input_length_, &length)) {
+    return Finish(Z_ERRNO);
+  }
+  std::uint64_t left = length;
 
   z_stream* state = this;
   std::memset(state, 0, sizeof(z_stream));
@@ -73,13 +111,13 @@ int ZlibEngine::compress(const wchar_t* input, const wchar_t* output, int level)
   std::uint64_t consumed = 0;
   int flush = Z_NO_FLUSH;
   do {
-    avail_in = static_cast<uInt>(std::fread(input_, 1, sizeof(input_), in.get()));
+    avail_in = ReadPiece(in.get(), input_, sizeof(input_), &left);
     if (std::ferror(in.get())) {
       result = Z_ERRNO;
       break;
     }
     consumed += avail_in;
-    flush = std::feof(in.get()) ? Z_FINISH : Z_NO_FLUSH;
+    flush = std::feof(in.get()) || left == 0 ? Z_FINISH : Z_NO_FLUSH;
     next_in = input_;
     do {
       avail_out = sizeof(output_);
@@ -90,7 +128,7 @@ int ZlibEngine::compress(const wchar_t* input, const wchar_t* output, int level)
     } while (result != Z_ERRNO && avail_out == 0);
     if (result == Z_STREAM_ERROR || result == Z_ERRNO) break;
     progress(ZlibProgressPercent(consumed, length));
-    if (abortRequested_) {
+    if (abort_requested_) {
       result = kZlibAborted;
       break;
     }
@@ -102,12 +140,17 @@ int ZlibEngine::compress(const wchar_t* input, const wchar_t* output, int level)
 }
 
 int ZlibEngine::decompress(const wchar_t* input, const wchar_t* output) {
-  abortRequested_ = false;
+  abort_requested_ = false;
   ScopedFile in = OpenFile(input, L"rb");
   if (!in) return Finish(Z_ERRNO);
   ScopedFile out = OpenFile(output, L"wb");
   if (!out) return Finish(Z_ERRNO);
-  const std::uint64_t length = FileLength(in.get());
+  std::uint64_t length = 0;
+  if (!EnterInputWindow(in.get(), input_limited_, input_offset_, input_length_, &length)) {
+    return Finish(Z_ERRNO);
+  }
+  std::uint64_t left = length;
+  std::uint64_t room = output_limited_ ? output_limit_ : ~std::uint64_t{0};
 
   z_stream* state = this;
   std::memset(state, 0, sizeof(z_stream));
@@ -116,7 +159,7 @@ int ZlibEngine::decompress(const wchar_t* input, const wchar_t* output) {
 
   std::uint64_t consumed = 0;
   do {
-    avail_in = static_cast<uInt>(std::fread(input_, 1, sizeof(input_), in.get()));
+    avail_in = ReadPiece(in.get(), input_, sizeof(input_), &left);
     if (std::ferror(in.get())) {
       result = Z_ERRNO;
       break;
@@ -134,17 +177,27 @@ int ZlibEngine::decompress(const wchar_t* input, const wchar_t* output) {
       result = inflate(state, Z_NO_FLUSH);
       if (result == Z_NEED_DICT) result = Z_DATA_ERROR;
       if (result == Z_STREAM_ERROR || result == Z_DATA_ERROR || result == Z_MEM_ERROR) break;
-      if (!WriteAll(out.get(), output_, sizeof(output_) - avail_out)) result = Z_ERRNO;
+      const std::size_t produced = sizeof(output_) - avail_out;
+      if (produced > room) {
+        WriteAll(out.get(), output_, static_cast<std::size_t>(room));
+        result = kZlibOutputLimit;
+        break;
+      }
+      room -= produced;
+      if (!WriteAll(out.get(), output_, produced)) result = Z_ERRNO;
     } while (result != Z_ERRNO && avail_out == 0);
     if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) break;
     progress(ZlibProgressPercent(consumed, length));
-    if (result != Z_STREAM_END && abortRequested_) {
+    if (result != Z_STREAM_END && abort_requested_) {
       result = kZlibAborted;
       break;
     }
   } while (result != Z_STREAM_END);
   inflateEnd(state);
-  if (result == Z_STREAM_END) result = std::fflush(out.get()) == 0 ? Z_OK : Z_ERRNO;
+  if (result == Z_STREAM_END || result == kZlibOutputLimit) {
+    if (std::fflush(out.get()) != 0) result = Z_ERRNO;
+  }
+  if (result == Z_STREAM_END) result = Z_OK;
   return Finish(result);
 }
 

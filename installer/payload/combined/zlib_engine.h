@@ -11,6 +11,9 @@ namespace setup {
 
 // Result of a run that was stopped through the abort flag.
 constexpr int kZlibAborted = -7;
+// Result of a decompression whose output ran past the limit set with LimitOutput; the
+// output then holds exactly the limit's bytes.
+constexpr int kZlibOutputLimit = -8;
 
 // Progress of `consumed` input bytes out of `length`, in percent. Large inputs divide
 // first so the product cannot overflow; an empty input is complete.
@@ -35,12 +38,24 @@ class ZlibEngine : public z_stream {
   virtual void status(const char* message);
 
   // Stops the running operation at its next buffer.
-  void RequestAbort() { abortRequested_ = true; }
+  void RequestAbort() { abort_requested_ = true; }
+
+  // Later runs read only `length` bytes of their input from `offset` on, so a stream
+  // stored inside a larger file is read in place.
+  void LimitInput(std::uint64_t offset, std::uint64_t length);
+  // Later decompressions write at most `bytes` bytes and answer kZlibOutputLimit when
+  // the stream holds more: a stream of a few kilobytes may inflate to gigabytes.
+  void LimitOutput(std::uint64_t bytes);
 
  private:
   int Finish(int result);
 
-  bool abortRequested_ = false;
+  bool abort_requested_ = false;
+  bool input_limited_ = false;
+  std::uint64_t input_offset_ = 0;
+  std::uint64_t input_length_ = 0;
+  bool output_limited_ = false;
+  std::uint64_t output_limit_ = 0;
   unsigned char input_[4096];
   unsigned char output_[4096];
 };

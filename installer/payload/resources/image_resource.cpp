@@ -19,24 +19,21 @@ win::ScopedModule LoadImageAsData(const wchar_t* image) {
       ::LoadLibraryExW(image, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
 }
 
-// The resource's bytes; empty when it is missing or has no bytes. With `language`, only
-// the resource of exactly that language counts.
-std::vector<unsigned char> ResourceBytes(const wchar_t* image, const wchar_t* type, int identifier,
-                                         const WORD* language) {
-  std::vector<unsigned char> bytes;
-  win::ScopedModule module = LoadImageAsData(image);
-  if (!module) return bytes;
-  HRSRC found = language
-                    ? ::FindResourceExW(module.get(), type, MAKEINTRESOURCEW(identifier), *language)
-                    : ::FindResourceW(module.get(), MAKEINTRESOURCEW(identifier), type);
-  if (!found) return bytes;
-  const DWORD size = ::SizeofResource(module.get(), found);
-  HGLOBAL loaded = size ? ::LoadResource(module.get(), found) : nullptr;
+// The resource's bytes inside the loaded image (valid while `module` lives); null when
+// it is missing or has no bytes. With `language`, only the resource of exactly that
+// language counts.
+const unsigned char* ResourceData(HMODULE module, const wchar_t* type, int identifier,
+                                  const WORD* language, DWORD* size) {
+  *size = 0;
+  if (!module) return nullptr;
+  HRSRC found = language ? ::FindResourceExW(module, type, MAKEINTRESOURCEW(identifier), *language)
+                         : ::FindResourceW(module, MAKEINTRESOURCEW(identifier), type);
+  if (!found) return nullptr;
+  *size = ::SizeofResource(module, found);
+  HGLOBAL loaded = *size ? ::LoadResource(module, found) : nullptr;
   const void* data = loaded ? ::LockResource(loaded) : nullptr;
-  if (data)
-    bytes.assign(static_cast<const unsigned char*>(data),
-                 static_cast<const unsigned char*>(data) + size);
-  return bytes;
+  if (!data) *size = 0;
+  return static_cast<const unsigned char*>(data);
 }
 
 bool ReplaceResourceBytes(const wchar_t* image, const wchar_t* type, int identifier,
@@ -54,17 +51,24 @@ bool ReplaceResourceBytes(const wchar_t* image, const wchar_t* type, int identif
 }  // namespace
 
 bool ImageHasResource(const wchar_t* image, const wchar_t* type, int identifier) {
+  if (!image || !type) return false;
   const WORD language = kPayloadResourceLanguage;
-  return image && type && !ResourceBytes(image, type, identifier, &language).empty();
+  win::ScopedModule module = LoadImageAsData(image);
+  DWORD size = 0;
+  return ResourceData(module.get(), type, identifier, &language, &size) != nullptr;
 }
 
 int ReadImageResource(const wchar_t* image, const wchar_t* type, int identifier,
                       const wchar_t* destination) {
   if (!image || !type || !destination) return 0;
-  const std::vector<unsigned char> bytes = ResourceBytes(image, type, identifier, nullptr);
-  if (bytes.empty()) return 0;
   ScopedWorkFile work;
-  if (!WriteWholeFile(work.path(), bytes.data(), bytes.size())) return 0;
+  {
+    // Written from the mapped image: the resource is never copied in memory.
+    win::ScopedModule module = LoadImageAsData(image);
+    DWORD size = 0;
+    const unsigned char* data = ResourceData(module.get(), type, identifier, nullptr, &size);
+    if (!data || !WriteWholeFile(work.path(), data, size)) return 0;
+  }
   return CopyFileChecked(work.path(), destination) ? 1 : 0;
 }
 
@@ -73,9 +77,9 @@ int WriteImageResource(const wchar_t* image, const wchar_t* source, const wchar_
   if (!image || !source || !type) return 0;
   std::vector<unsigned char> bytes;
   {
-    ScopedWorkFile sourceCopy;
-    if (!CopyFileChecked(source, sourceCopy.path()) || !ReadWholeFile(sourceCopy.path(), &bytes) ||
-        bytes.empty()) {
+    ScopedWorkFile source_copy;
+    if (!CopyFileChecked(source, source_copy.path()) ||
+        !ReadWholeFile(source_copy.path(), &bytes) || bytes.empty()) {
       return 0;
     }
   }

@@ -14,9 +14,9 @@
 namespace setup {
 namespace {
 
-void ForwardToSink(std::uint32_t, const wchar_t* path, std::uint32_t storedSize,
-                   std::uint32_t dataSize, void* context) {
-  static_cast<CCInstallBuilderEventNotify*>(context)->OnFileExtracted(path, storedSize, dataSize);
+void ForwardToSink(std::uint32_t, const wchar_t* path, std::uint32_t stored_size,
+                   std::uint32_t data_size, void* context) {
+  static_cast<CCInstallBuilderEventNotify*>(context)->OnFileExtracted(path, stored_size, data_size);
 }
 
 int ExtractPayload(const PayloadPaths& paths, const wchar_t* type, int identifier, int method,
@@ -25,19 +25,19 @@ int ExtractPayload(const PayloadPaths& paths, const wchar_t* type, int identifie
       !FileExists(paths.image, PathLength(paths.image))) {
     return 0;
   }
-  ScopedWorkFile imageCopy(L".exe");
-  ScopedWorkFile combinedPath;
-  ScopedWorkFile storePath;
-  if (!CopyFileChecked(paths.image, imageCopy.path())) return 0;
+  ScopedWorkFile image_copy(L".exe");
+  ScopedWorkFile combined_path;
+  ScopedWorkFile store_path;
+  if (!CopyFileChecked(paths.image, image_copy.path())) return 0;
   // Both are read, whichever fails: the store is needed even when it holds nothing.
-  const bool payloadRead =
-      ReadImageResource(imageCopy.path(), type, identifier, combinedPath.path()) == 1;
-  const bool storeRead = ReadImageResource(imageCopy.path(), kStorageResourceType,
-                                           kStorageResourceId, storePath.path()) == 1;
-  if (!payloadRead || !storeRead) return 0;
+  const bool payload_read =
+      ReadImageResource(image_copy.path(), type, identifier, combined_path.path()) == 1;
+  const bool store_read = ReadImageResource(image_copy.path(), kStorageResourceType,
+                                            kStorageResourceId, store_path.path()) == 1;
+  if (!payload_read || !store_read) return 0;
 
-  CCombinedStorage store(storePath.path(), paths.sevenZipPath);
-  CCombinedFile combined(combinedPath.path(), &store, 0, paths.sevenZipPath);
+  CCombinedStorage store(store_path.path(), paths.sevenZipPath);
+  CCombinedFile combined(combined_path.path(), &store, 0, paths.sevenZipPath);
   return combined.ExtractToFolder(paths.folder, kMaxPathChars, nullptr, nullptr, method,
                                   sink ? ForwardToSink : nullptr, sink);
 }

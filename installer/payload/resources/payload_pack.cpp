@@ -16,35 +16,35 @@ namespace setup {
 namespace {
 
 int PackPayload(const PayloadPaths& paths, const wchar_t* type, int identifier, int method,
-                bool encryptPayload) {
+                bool encrypt_payload) {
   if (!FolderExists(paths.folder, PathLength(paths.folder)) ||
       !FileExists(paths.image, PathLength(paths.image))) {
     return 0;
   }
-  ScopedWorkFile imageCopy(L".exe");
-  ScopedWorkFile combinedPath;
-  ScopedWorkFile storePath;
-  if (!CopyFileChecked(paths.image, imageCopy.path())) return 0;
+  ScopedWorkFile image_copy(L".exe");
+  ScopedWorkFile combined_path;
+  ScopedWorkFile store_path;
+  if (!CopyFileChecked(paths.image, image_copy.path())) return 0;
   {
-    CCombinedStorage store(storePath.path(), paths.sevenZipPath);
-    CCombinedFile combined(combinedPath.path(), &store, 0, paths.sevenZipPath);
-    if (encryptPayload) combined.SetPayloadPassword(kPayloadPassword, true);
+    CCombinedStorage store(store_path.path(), paths.sevenZipPath);
+    CCombinedFile combined(combined_path.path(), &store, 0, paths.sevenZipPath);
+    if (encrypt_payload) combined.SetPayloadPassword(kPayloadPassword, true);
     // A folder that did not pack whole must not reach an installer.
     if (!combined.CombineFolder(paths.folder, kMaxPathChars, method)) return 0;
   }
-  const bool payloadWritten =
-      WriteImageResource(imageCopy.path(), combinedPath.path(), type, identifier) == 1;
-  const bool storeWritten = WriteImageResource(imageCopy.path(), storePath.path(),
-                                               kStorageResourceType, kStorageResourceId) == 1;
-  if (!payloadWritten || !storeWritten) return 0;
-  return CopyFileChecked(imageCopy.path(), paths.image) ? 1 : 0;
+  const bool payload_written =
+      WriteImageResource(image_copy.path(), combined_path.path(), type, identifier) == 1;
+  const bool store_written = WriteImageResource(image_copy.path(), store_path.path(),
+                                                kStorageResourceType, kStorageResourceId) == 1;
+  if (!payload_written || !store_written) return 0;
+  return CopyFileChecked(image_copy.path(), paths.image) ? 1 : 0;
 }
 
 }  // namespace
 
-int PackArchivePayload(const PayloadPaths& paths, bool encryptPayload) {
+int PackArchivePayload(const PayloadPaths& paths, bool encrypt_payload) {
   return PackPayload(paths, kArchiverResourceType, kArchiverResourceId, kMethodSevenZip,
-                     encryptPayload);
+                     encrypt_payload);
 }
 
 int PackEngineResource(const PayloadPaths& paths) {

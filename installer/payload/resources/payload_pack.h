@@ -9,10 +9,10 @@
 
 namespace setup {
 
-// paths.folder packed with method 2 into "ARCHIVER". With `encryptPayload`, the payload
+// paths.folder packed with method 2 into "ARCHIVER". With `encrypt_payload`, the payload
 // archive is encrypted with the installer's fixed password, item names included, so a
 // wrong password already fails when the archive is opened.
-int PackArchivePayload(const PayloadPaths& paths, bool encryptPayload = false);
+int PackArchivePayload(const PayloadPaths& paths, bool encrypt_payload = false);
 
 // paths.folder packed with method 1 into "UIENGINE".
 int PackEngineResource(const PayloadPaths& paths);

@@ -14,7 +14,7 @@ struct PayloadPaths {
 };
 
 // Fills `paths`; false (and nothing usable) when a path does not fit its buffer.
-bool MakePayloadPaths(const wchar_t* folder, const wchar_t* image, const wchar_t* sevenZipPath,
+bool MakePayloadPaths(const wchar_t* folder, const wchar_t* image, const wchar_t* seven_zip_path,
                       CCInstallBuilderEventNotify* sink, PayloadPaths* paths);
 
 }  // namespace setup

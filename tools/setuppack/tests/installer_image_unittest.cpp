@@ -10,6 +10,7 @@
 #include "payload/combined/tests/combined_test_support.h"
 #include "payload/resources/image_resource.h"
 #include "payload/resources/payload_extract.h"
+#include "payload/resources/tests/payload_image_test.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 
 namespace setup {
@@ -19,26 +20,18 @@ using testutil::ProcessResult;
 using testutil::QuotedArgument;
 using testutil::ReadBytes;
 using testutil::ReadTree;
-using testutil::TempFolder;
 using testutil::Tree;
 
-class InstallerImageTest : public ::testing::Test {
+class InstallerImageTest : public testutil::PayloadImageTest {
  protected:
-  std::wstring MakeFolder(const std::wstring& name, const Tree& tree) {
-    const std::wstring root = temp_ / (name + L"\\");
-    testutil::MakeFolders(root);
-    testutil::WriteTree(root, tree);
-    return root;
-  }
-
+  // Payload paths with the 7z.dll that the image's own "UIENGINE" gave back.
   PayloadPaths Paths(const std::wstring& folder, const std::wstring& image,
-                     const std::wstring& sevenZip) {
+                     const std::wstring& seven_zip) {
     PayloadPaths paths;
-    EXPECT_TRUE(MakePayloadPaths(folder.c_str(), image.c_str(), sevenZip.c_str(), nullptr, &paths));
+    EXPECT_TRUE(
+        MakePayloadPaths(folder.c_str(), image.c_str(), seven_zip.c_str(), nullptr, &paths));
     return paths;
   }
-
-  TempFolder temp_;
 };
 
 TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
@@ -68,11 +61,11 @@ TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
       temp_.path());
   ASSERT_EQ(packed.exit_code, 0u) << packed.output;
 
-  const std::wstring restoredUi = MakeFolder(L"InstUIEngine", {});
-  ASSERT_EQ(ExtractEngineResource(Paths(restoredUi, image, restoredUi + L"7z.dll")), 1);
-  EXPECT_EQ(ReadTree(restoredUi), ui);
+  const std::wstring restored_ui = MakeFolder(L"InstUIEngine", {});
+  ASSERT_EQ(ExtractEngineResource(Paths(restored_ui, image, restored_ui + L"7z.dll")), 1);
+  EXPECT_EQ(ReadTree(restored_ui), ui);
   const std::wstring staging = MakeFolder(L"staging", {});
-  ASSERT_EQ(ExtractArchivePayload(Paths(staging, image, restoredUi + L"7z.dll")), 1);
+  ASSERT_EQ(ExtractArchivePayload(Paths(staging, image, restored_ui + L"7z.dll")), 1);
   EXPECT_EQ(ReadTree(staging), client);
 
   // The manifest of the build is still in place, and the program starts and ends

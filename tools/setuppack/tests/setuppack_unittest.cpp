@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "payload/catalog/uninstall_catalog.h"
 #include "payload/combined/tests/combined_test_support.h"
@@ -105,9 +107,9 @@ TEST_F(SetupPackTest, ImageCarriesBothPayloadsAndThePasswordProtectsTheArchive) 
       Pack(L"image --ui ui --client client --password " + QuotedArgument(image));
   ASSERT_EQ(result.exit_code, 0u) << result.output;
 
-  const std::wstring restoredUi = MakeFolder(L"restored-ui", {});
-  ASSERT_EQ(ExtractEngineResource(Paths(restoredUi, image)), 1);
-  EXPECT_EQ(ReadTree(restoredUi), ui);
+  const std::wstring restored_ui = MakeFolder(L"restored-ui", {});
+  ASSERT_EQ(ExtractEngineResource(Paths(restored_ui, image)), 1);
+  EXPECT_EQ(ReadTree(restored_ui), ui);
   const std::wstring staging = MakeFolder(L"staging", {});
   ASSERT_EQ(ExtractArchivePayload(Paths(staging, image)), 1);
   EXPECT_EQ(ReadTree(staging), client);
@@ -173,6 +175,89 @@ TEST_F(SetupPackTest, UninstallerImageCarriesTheCatalogThatCatalogPrints) {
   EXPECT_NE(result.output.find("2 records"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("sub\\x.dat"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("Lumeno.exe"), std::string::npos) << result.output;
+}
+
+// Names come from the file: control characters in them are shown escaped, so a name
+// cannot clear the terminal, move the cursor or forge a line of output.
+TEST_F(SetupPackTest, ListAndCatalogEscapeControlCharactersInNames) {
+  testutil::CraftedEntry entry;
+  entry.name = L"clear\x1b[2J\r\nforged 0 0 0 line\x202e.txt";
+  entry.blob = "x";
+  ASSERT_TRUE(testutil::WriteBytes(temp_ / L"odd.cbf", testutil::CraftZlibCombined({entry}, 1)));
+  ProcessResult result = Pack(L"list --method 1 odd.cbf");
+  EXPECT_EQ(result.exit_code, 0u) << result.output;
+  EXPECT_NE(result.output.find("clear<U+001B>[2J<U+000D><U+000A>forged 0 0 0 line<U+202E>.txt"),
+            std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find('\x1b'), std::string::npos);
+  EXPECT_EQ(result.output.find('\r'), std::string::npos);
+
+  CatalogRecord record = {};
+  std::wcscpy(record.path, L"gone\x1b]0;title\x07\nforged.txt");
+  ASSERT_TRUE(testutil::WriteBytes(
+      temp_ / L"odd.catalog", std::string(reinterpret_cast<const char*>(&record), sizeof(record))));
+  result = Pack(L"catalog odd.catalog");
+  EXPECT_EQ(result.exit_code, 0u) << result.output;
+  EXPECT_NE(result.output.find("gone<U+001B>]0;title<U+0007><U+000A>forged.txt"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find('\x07'), std::string::npos);
+}
+
+// list checks a file the way extract does before it writes anything, and says when
+// extract would refuse it or skip entries.
+TEST_F(SetupPackTest, ListSaysWhatExtractWouldRefuseOrSkip) {
+  testutil::CraftedEntry first;
+  first.name = L"first.txt";
+  first.blob = "first";
+  testutil::CraftedEntry second = first;
+  second.name = L"second.txt";
+  testutil::CraftedEntry escaping = first;
+  escaping.name = L"..\\outside.txt";
+  ASSERT_TRUE(
+      testutil::WriteBytes(temp_ / L"count.cbf", testutil::CraftZlibCombined({first, second}, 1)));
+  ASSERT_TRUE(testutil::WriteBytes(temp_ / L"escaping.cbf",
+                                   testutil::CraftZlibCombined({first, escaping}, 2)));
+  const struct {
+    const wchar_t* arguments;
+    const char* message;
+  } cases[] = {
+      {L"list --method 1 count.cbf", "disagree"},
+      {L"extract --method 1 count.cbf out", "nothing restored"},
+      {L"list --method 1 escaping.cbf", "1 entries would not be restored"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = Pack(c.arguments);
+    EXPECT_EQ(result.exit_code, 1u) << c.arguments << "\n" << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << "\n"
+                                                                << result.output;
+  }
+  EXPECT_FALSE(testutil::PathExists(temp_ / L"out"));
+}
+
+// A stored payload of 1.5 GiB and a tree of 5 GiB (sparse files) are refused with a
+// message, never by the process running out of memory, and leave no work file behind.
+TEST_F(SetupPackTest, HugeContainersFailWithAMessage) {
+  ASSERT_TRUE(testutil::WriteSparseFile(temp_ / L"huge.cbf", 34 + (1536ull << 20) + 22,
+                                        testutil::CombinedHead(1), testutil::CombinedTail()));
+  for (const wchar_t* arguments :
+       {L"list --method 1 huge.cbf", L"list --method 2 huge.cbf",
+        L"extract --method 1 huge.cbf out", L"extract --method 2 huge.cbf out"}) {
+    const ProcessResult result = Pack(arguments);
+    EXPECT_EQ(result.exit_code, 1u) << arguments << "\n" << result.output;
+    EXPECT_NE(result.output.find("SetupPack"), std::string::npos) << arguments;
+  }
+  EXPECT_FALSE(testutil::PathExists(temp_ / L"out"));
+
+  // A tree past the format's 32-bit sizes is refused before anything is copied.
+  const std::wstring big = MakeFolder(L"big", {});
+  for (const wchar_t* name : {L"big1.bin", L"big2.bin"}) {
+    ASSERT_TRUE(testutil::WriteSparseFile(big + name, 2560ull << 20, "x", "y"));
+  }
+  const ProcessResult packed = Pack(L"combine --method 1 big big.cbf");
+  EXPECT_EQ(packed.exit_code, 1u) << packed.output;
+  EXPECT_NE(packed.output.find("4 GiB"), std::string::npos) << packed.output;
+  EXPECT_FALSE(testutil::PathExists(temp_ / L"big.cbf"));
+  EXPECT_EQ(testutil::WorkFolderEntries(), std::vector<std::wstring>());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "payload/combined/tests/combined_test_support.h"
@@ -58,12 +59,12 @@ TEST_F(UninstallCatalogTest, OneRecordPerFileWithRelativePathAndFindData) {
   CatalogRecords records;
   ASSERT_EQ(ReadUninstallCatalog(destination.c_str(), &records), 1);
   ASSERT_EQ(records.size(), InstalledTree().size());
-  std::map<std::wstring, const CatalogRecord*> byPath;
-  for (const CatalogRecord& record : records) byPath[record.path] = &record;
+  std::map<std::wstring, const CatalogRecord*> by_path;
+  for (const CatalogRecord& record : records) by_path[record.path] = &record;
   for (const auto& file : InstalledTree()) {
     SCOPED_TRACE(file.first);
-    ASSERT_EQ(byPath.count(file.first), 1u);
-    const WIN32_FIND_DATAW& found = byPath[file.first]->findData;
+    ASSERT_EQ(by_path.count(file.first), 1u);
+    const WIN32_FIND_DATAW& found = by_path[file.first]->findData;
     EXPECT_EQ(found.nFileSizeLow, file.second.size());
     EXPECT_EQ(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
     const std::wstring name = file.first.substr(file.first.find_last_of(L'\\') + 1);
@@ -72,6 +73,79 @@ TEST_F(UninstallCatalogTest, OneRecordPerFileWithRelativePathAndFindData) {
   // The stored path field is zero-filled behind the text.
   const std::size_t length = std::wcslen(records[0].path);
   for (std::size_t i = length; i < kMaxPathChars; ++i) ASSERT_EQ(records[0].path[i], L'\0');
+}
+
+std::uint32_t U32At(const std::string& bytes, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);
+  return value;
+}
+
+std::uint64_t U64At(const std::string& bytes, std::size_t offset) {
+  return (std::uint64_t{U32At(bytes, offset + 4)} << 32) | U32At(bytes, offset);
+}
+
+std::wstring TextAt(const std::string& bytes, std::size_t offset, std::size_t chars) {
+  std::wstring text;
+  for (std::size_t i = 0; i < chars; ++i) {
+    const wchar_t c =
+        static_cast<wchar_t>(static_cast<unsigned char>(bytes[offset + 2 * i]) |
+                             static_cast<unsigned char>(bytes[offset + 2 * i + 1]) << 8);
+    if (c == L'\0') break;
+    text += c;
+  }
+  return text;
+}
+
+// The stored layout read by byte offsets, against what the file system says about each
+// file, without the program's own record type.
+TEST_F(UninstallCatalogTest, RecordLayoutByOffsets) {
+  const std::wstring installed = MakeInstalled();
+  ASSERT_EQ(WriteUninstallCatalog(installed.c_str(), temp_.path().c_str()), 1);
+  const std::string bytes = ReadBytes(temp_ / kUninstallCatalogName);
+  ASSERT_EQ(bytes.size(), InstalledTree().size() * 1112);
+  std::set<std::wstring> seen;
+  for (std::size_t at = 0; at < bytes.size(); at += 1112) {
+    const std::wstring path = TextAt(bytes, at, 260);
+    SCOPED_TRACE(path);
+    ASSERT_EQ(InstalledTree().count(path), 1u);
+    seen.insert(path);
+    // Zero-filled behind the text.
+    EXPECT_EQ(bytes.substr(at + 2 * path.size(), 520 - 2 * path.size()),
+              std::string(520 - 2 * path.size(), '\0'));
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(::GetFileAttributesExW((installed + path).c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(U32At(bytes, at + 520), data.dwFileAttributes);
+    EXPECT_EQ(U64At(bytes, at + 524), testutil::FileTimeValue(data.ftCreationTime));
+    EXPECT_EQ(U64At(bytes, at + 532), testutil::FileTimeValue(data.ftLastAccessTime));
+    EXPECT_EQ(U64At(bytes, at + 540), testutil::FileTimeValue(data.ftLastWriteTime));
+    EXPECT_EQ(U32At(bytes, at + 548), 0u);
+    EXPECT_EQ(U32At(bytes, at + 552), InstalledTree().at(path).size());
+    EXPECT_EQ(TextAt(bytes, at + 564, 260), path.substr(path.find_last_of(L'\\') + 1));
+    EXPECT_LE(TextAt(bytes, at + 1084, 14).size(), 13u);
+  }
+  EXPECT_EQ(seen.size(), InstalledTree().size());
+}
+
+// 524,289 records (a sparse file of about 583 MB): more than a 32-bit process should
+// hold, so the list is refused at once; the walk reads record by record and holds none.
+TEST_F(UninstallCatalogTest, CatalogTooLargeToHoldIsRefusedAndWalkedInPlace) {
+  const std::uint64_t count = 524289;
+  ASSERT_TRUE(testutil::WriteSparseFile(temp_ / kUninstallCatalogName, count * 1112,
+                                        RecordBytes(L"first.txt", L"first.txt"),
+                                        RecordBytes(L"last.txt", L"last.txt")));
+  CatalogRecords records(2);
+  EXPECT_EQ(ReadUninstallCatalog(temp_.path().c_str(), &records), 0);
+  EXPECT_TRUE(records.empty());
+
+  std::vector<std::wstring> walked;
+  EXPECT_EQ(ForEachCatalogRecord((temp_ / kUninstallCatalogName).c_str(),
+                                 [&walked](const CatalogRecord& record) {
+                                   walked.push_back(record.path);
+                                   return walked.size() < 3;
+                                 }),
+            0);
+  EXPECT_EQ(walked, (std::vector<std::wstring>{L"first.txt", L"", L""}));
 }
 
 TEST_F(UninstallCatalogTest, FolderWithoutTrailingBackslashGivesTheSamePaths) {

@@ -39,9 +39,10 @@ TEST_F(UninstallerImageTest, ArchiverHoldsExactlyTheCatalogOfTheInstalledFolder)
             1);
   CCombinedFile combined(resource.c_str(), nullptr, 0, testutil::SevenZipDllPath().c_str());
   CombinedDirectory directory;
-  ASSERT_EQ(combined.ReadDirectory(kMethodSevenZip, &directory), 1);
+  std::vector<CombinedEntry> entries;
+  ASSERT_EQ(testutil::ReadEntries(&combined, kMethodSevenZip, &directory, &entries), 1);
   ASSERT_EQ(directory.header.entryCount, 1u);
-  EXPECT_STREQ(directory.entries[0].name, kUninstallCatalogName);
+  EXPECT_STREQ(entries[0].name, kUninstallCatalogName);
 
   const std::wstring restored = temp_ / L"work\\";
   testutil::MakeFolders(restored);
@@ -52,6 +53,7 @@ TEST_F(UninstallerImageTest, ArchiverHoldsExactlyTheCatalogOfTheInstalledFolder)
   std::set<std::wstring> paths;
   for (const CatalogRecord& record : records) paths.insert(record.path);
   EXPECT_EQ(paths, (std::set<std::wstring>{L"Lumeno.exe", L"a\\b\\c.dat", L"Uninst.exe"}));
+  EXPECT_EQ(testutil::WorkFolderEntries(), std::vector<std::wstring>());
 }
 
 TEST_F(UninstallerImageTest, FailureLeavesTheImageAsItWas) {
@@ -63,6 +65,7 @@ TEST_F(UninstallerImageTest, FailureLeavesTheImageAsItWas) {
   EXPECT_EQ(PackUninstallCatalog(Paths(installed, lacking)), 0);
   EXPECT_EQ(ReadBytes(lacking), before);
   EXPECT_EQ(PackUninstallCatalog(Paths(temp_ / L"absent\\", CopyImage(L"payload_test_image"))), 0);
+  EXPECT_EQ(testutil::WorkFolderEntries(), std::vector<std::wstring>());
 }
 
 }  // namespace

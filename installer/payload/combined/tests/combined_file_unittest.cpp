@@ -58,15 +58,15 @@ const Tree& SampleTree() {
 struct Notification {
   std::uint32_t kind;
   std::wstring path;
-  std::uint32_t storedSize;
-  std::uint32_t dataSize;
+  std::uint32_t stored_size;
+  std::uint32_t data_size;
   void* context;
 };
 
-void Record(std::uint32_t kind, const wchar_t* path, std::uint32_t storedSize,
-            std::uint32_t dataSize, void* context) {
+void Record(std::uint32_t kind, const wchar_t* path, std::uint32_t stored_size,
+            std::uint32_t data_size, void* context) {
   static_cast<std::vector<Notification>*>(context)->push_back(
-      {kind, path, storedSize, dataSize, context});
+      {kind, path, stored_size, data_size, context});
 }
 
 class CombinedFileTest : public ::testing::Test {
@@ -81,6 +81,16 @@ class CombinedFileTest : public ::testing::Test {
     return root;
   }
 
+  // A one-item 7z archive made by the real 7z.exe: `content` under the item path `name`.
+  std::string SevenZipArchiveOf(const std::wstring& name, const std::string& content) {
+    testutil::TempFolder folder;
+    WriteBytes(folder / name, content);
+    const testutil::ProcessResult made =
+        testutil::RunSevenZipTool(L"a -t7z archive.7z " + name, folder.path());
+    EXPECT_EQ(made.exit_code, 0u) << made.output;
+    return ReadBytes(folder / L"archive.7z");
+  }
+
   int Combine(int method, const std::wstring& folder, const std::wstring& file) {
     CCombinedFile combined(file.c_str(), nullptr, 0, SevenZip().c_str());
     return combined.CombineFolder(folder.c_str(), 260, method);
@@ -93,7 +103,14 @@ class CombinedFileTest : public ::testing::Test {
                                     notes ? Record : nullptr, notes);
   }
 
+  // Every operation, whichever way it ends, must leave the work folder as it found it.
+  void TearDown() override {
+    EXPECT_EQ(testutil::WorkFolderEntries(), std::vector<std::wstring>());
+  }
+
   TempFolder temp_;
+  TempFolder private_root_;
+  testutil::PrivateTempFolder private_temp_{private_root_.path()};
 };
 
 TEST_F(CombinedFileTest, RoundTripRestoresFilesAndWriteTimesForBothMethods) {
@@ -173,14 +190,15 @@ TEST_F(CombinedFileTest, MethodTwoWrapsEveryBlobAndThePayloadIn7zArchives) {
 
   CCombinedFile combined(file.c_str(), nullptr, 0, SevenZip().c_str());
   CombinedDirectory directory;
-  ASSERT_EQ(combined.ReadDirectory(kMethodSevenZip, &directory), 1);
-  ASSERT_EQ(directory.entries.size(), 2u);
+  std::vector<CombinedEntry> entries;
+  ASSERT_EQ(testutil::ReadEntries(&combined, kMethodSevenZip, &directory, &entries), 1);
+  ASSERT_EQ(entries.size(), 2u);
   std::uint32_t total = 0;
-  for (const CombinedEntry& entry : directory.entries) {
+  for (const CombinedEntry& entry : entries) {
     EXPECT_GT(entry.storedSize, 32u) << "a whole archive, not the bare bytes";
     total += entry.storedSize;
   }
-  EXPECT_EQ(total, directory.dataSize);
+  EXPECT_EQ(total, directory.data_size);
 }
 
 TEST_F(CombinedFileTest, NotifiesOncePerRecordInOrderWithTheDataAreaSize) {
@@ -191,22 +209,23 @@ TEST_F(CombinedFileTest, NotifiesOncePerRecordInOrderWithTheDataAreaSize) {
     ASSERT_EQ(Combine(method, source, file), 1);
     CCombinedFile reader(file.c_str(), nullptr, 0, SevenZip().c_str());
     CombinedDirectory directory;
-    ASSERT_EQ(reader.ReadDirectory(method, &directory), 1);
+    std::vector<CombinedEntry> entries;
+    ASSERT_EQ(testutil::ReadEntries(&reader, method, &directory, &entries), 1);
 
     const std::wstring destination = temp_ / (L"out" + std::to_wstring(method) + L"\\");
     std::vector<Notification> notes;
     ASSERT_EQ(Extract(method, file, destination, &notes), 1);
-    ASSERT_EQ(notes.size(), directory.entries.size());
+    ASSERT_EQ(notes.size(), entries.size());
     std::uint64_t sum = 0;
     for (std::size_t i = 0; i < notes.size(); ++i) {
       EXPECT_EQ(notes[i].kind, 0u);
-      EXPECT_EQ(notes[i].path, destination + directory.entries[i].name);
-      EXPECT_EQ(notes[i].storedSize, directory.entries[i].storedSize);
-      EXPECT_EQ(notes[i].dataSize, directory.dataSize);
+      EXPECT_EQ(notes[i].path, destination + entries[i].name);
+      EXPECT_EQ(notes[i].stored_size, entries[i].storedSize);
+      EXPECT_EQ(notes[i].data_size, directory.data_size);
       EXPECT_EQ(notes[i].context, &notes);
-      sum += notes[i].storedSize;
+      sum += notes[i].stored_size;
     }
-    EXPECT_EQ(sum, directory.dataSize);
+    EXPECT_EQ(sum, directory.data_size);
   }
 }
 
@@ -217,8 +236,9 @@ TEST_F(CombinedFileTest, DestinationRootGetsItsBackslashAndSourceRootNeedsNone) 
   ASSERT_EQ(Combine(kMethodZlib, source.substr(0, source.size() - 1), file), 1);
   CCombinedFile reader(file.c_str(), nullptr, 0, nullptr);
   CombinedDirectory directory;
-  ASSERT_EQ(reader.ReadDirectory(kMethodZlib, &directory), 1);
-  for (const CombinedEntry& entry : directory.entries) EXPECT_NE(entry.name[0], L'\\');
+  std::vector<CombinedEntry> entries;
+  ASSERT_EQ(testutil::ReadEntries(&reader, kMethodZlib, &directory, &entries), 1);
+  for (const CombinedEntry& entry : entries) EXPECT_NE(entry.name[0], L'\\');
 
   const std::wstring without = temp_ / L"plain";
   ASSERT_EQ(Extract(kMethodZlib, file, without), 1);
@@ -234,8 +254,8 @@ TEST_F(CombinedFileTest, DestinationRootGetsItsBackslashAndSourceRootNeedsNone) 
   // restored, and nothing lands beside it under a joined name.
   const std::wstring prefix = temp_ / L"long";
   ASSERT_LT(prefix.size(), 259u);
-  const std::wstring longRoot = prefix + std::wstring(259 - prefix.size(), L'x');
-  EXPECT_EQ(Extract(kMethodZlib, file, longRoot), 0);
+  const std::wstring long_root = prefix + std::wstring(259 - prefix.size(), L'x');
+  EXPECT_EQ(Extract(kMethodZlib, file, long_root), 0);
   EXPECT_EQ(testutil::ListTree(temp_.path()),
             (std::vector<std::wstring>{L"packed", L"plain\\", L"plain\\a.txt", L"plain\\s\\",
                                        L"plain\\s\\b.txt", L"slashed\\", L"slashed\\a.txt",
@@ -267,14 +287,14 @@ TEST_F(CombinedFileTest, EmptyFolderPacksZeroEntriesThatDoNotExtract) {
 
 TEST_F(CombinedFileTest, WrongOrUnknownMethodRestoresNothing) {
   const std::wstring source = MakeSource(L"src", {{L"a.txt", "A"}});
-  const std::wstring zlibFile = temp_ / L"m1";
-  const std::wstring archiveFile = temp_ / L"m2";
-  ASSERT_EQ(Combine(kMethodZlib, source, zlibFile), 1);
-  ASSERT_EQ(Combine(kMethodSevenZip, source, archiveFile), 1);
+  const std::wstring zlib_file = temp_ / L"m1";
+  const std::wstring archive_file = temp_ / L"m2";
+  ASSERT_EQ(Combine(kMethodZlib, source, zlib_file), 1);
+  ASSERT_EQ(Combine(kMethodSevenZip, source, archive_file), 1);
   const std::wstring destination = temp_ / L"out\\";
-  EXPECT_EQ(Extract(kMethodZlib, archiveFile, destination), 0);
-  EXPECT_EQ(Extract(kMethodSevenZip, zlibFile, destination), 0);
-  EXPECT_EQ(Extract(3, zlibFile, destination), 0);
+  EXPECT_EQ(Extract(kMethodZlib, archive_file, destination), 0);
+  EXPECT_EQ(Extract(kMethodSevenZip, zlib_file, destination), 0);
+  EXPECT_EQ(Extract(3, zlib_file, destination), 0);
   EXPECT_FALSE(PathExists(destination));
   EXPECT_EQ(Combine(0, source, temp_ / L"m0"), 0);
   EXPECT_FALSE(PathExists(temp_ / L"m0"));
@@ -285,10 +305,10 @@ TEST_F(CombinedFileTest, FilesWithoutBothMarkersAreRefusedUntouched) {
   const std::wstring good = temp_ / L"good";
   ASSERT_EQ(Combine(kMethodZlib, source, good), 1);
   const std::string bytes = ReadBytes(good);
-  std::string badHead = bytes;
-  badHead[2] = 'X';
-  std::string unterminatedTail = bytes;
-  unterminatedTail[bytes.size() - 1] = 'X';
+  std::string bad_head = bytes;
+  bad_head[2] = 'X';
+  std::string unterminated_tail = bytes;
+  unterminated_tail[bytes.size() - 1] = 'X';
   const struct {
     const wchar_t* name;
     std::string bytes;
@@ -297,8 +317,8 @@ TEST_F(CombinedFileTest, FilesWithoutBothMarkersAreRefusedUntouched) {
       {L"short", bytes.substr(0, 21)},
       {L"head only", bytes.substr(0, 22)},
       {L"tail cut", bytes.substr(0, bytes.size() - 1)},
-      {L"bad head", badHead},
-      {L"tail without terminator", unterminatedTail},
+      {L"bad head", bad_head},
+      {L"tail without terminator", unterminated_tail},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,26 +357,62 @@ TEST_F(CombinedFileTest, ReadHeadAnswersCountOnlyForAFullRead) {
   EXPECT_EQ(combined.ReadHead(buffer, 0), 0);
 }
 
-TEST_F(CombinedFileTest, RecordsThatLieAreRefusedBeforeAnythingIsWritten) {
+// Files this system writes are always consistent, so any disagreement between the
+// records, their stored sizes, the sizes the entries restore to and the data area marks
+// a damaged or forged file: it is refused whole, before anything is written.
+TEST_F(CombinedFileTest, InconsistentContainersAreRefusedBeforeAnythingIsWritten) {
   CraftedEntry first;
   first.name = L"first.txt";
   first.blob = "first";
-  CraftedEntry pastEnd;
-  pastEnd.name = L"second.txt";
-  pastEnd.blob = "second";
-  pastEnd.overrideStoredSize = true;
-  pastEnd.storedSize = 7;
-  std::string hugeExtra = FrameCombined(testutil::ZlibCompress(CraftPayload({first})), 1);
-  hugeExtra[30] = '\x7F';  // extraSize far beyond the file
+  CraftedEntry second;
+  second.name = L"second.txt";
+  second.blob = "second";
+  CraftedEntry past_end = second;
+  past_end.override_stored_size = true;
+  past_end.stored_size = 7;
+  // One byte of the first file moved into the second: the blobs still fill the data area.
+  CraftedEntry first_short = first;
+  first_short.override_stored_size = true;
+  first_short.stored_size = 4;
+  CraftedEntry second_long = second;
+  second_long.override_stored_size = true;
+  second_long.stored_size = 7;
+  CraftedEntry wrong_size = first;
+  wrong_size.override_file_size = true;
+  wrong_size.file_size = 6;
+  std::string huge_extra = FrameCombined(testutil::ZlibCompress(CraftPayload({first})), 1);
+  huge_extra[30] = '\x7F';  // extraSize far beyond the file
+  std::string slack_payload = CraftPayload({first}) + "unaccounted";
+
+  // Method 2: an entry archive holding five bytes under a record that promises ten.
+  CraftedEntry archived;
+  archived.name = L"a.txt";
+  archived.blob = SevenZipArchiveOf(L"a.txt", "fives");
+  archived.override_file_size = true;
+  archived.file_size = 10;
+  CraftedEntry archived_right = archived;
+  archived_right.file_size = 5;
+
   const struct {
     const wchar_t* name;
+    int method;
     std::string bytes;
   } cases[] = {
-      {L"count too large", CraftZlibCombined({first}, 2)},
-      {L"count wraps", CraftZlibCombined({first}, 0x0600000)},
-      {L"blob past the end", CraftZlibCombined({first, pastEnd}, 2)},
-      {L"extra block past the end", hugeExtra},
-      {L"payload not a zlib stream", FrameCombined(CraftPayload({first}), 1)},
+      {L"count too large", kMethodZlib, CraftZlibCombined({first}, 2)},
+      {L"count wraps", kMethodZlib, CraftZlibCombined({first}, 0x0600000)},
+      {L"count lower than the records", kMethodZlib, CraftZlibCombined({first, second}, 1)},
+      {L"blob past the end", kMethodZlib, CraftZlibCombined({first, past_end}, 2)},
+      {L"stored sizes that shift bytes", kMethodZlib,
+       CraftZlibCombined({first_short, second_long}, 2)},
+      {L"record size unlike the stored size", kMethodZlib, CraftZlibCombined({wrong_size}, 1)},
+      {L"bytes no record accounts for", kMethodZlib,
+       FrameCombined(testutil::ZlibCompress(slack_payload), 1)},
+      {L"stored payload with bytes no record accounts for", kMethodZlib,
+       FrameCombined(slack_payload, 1, 0)},
+      {L"extra block past the end", kMethodZlib, huge_extra},
+      {L"payload not a zlib stream", kMethodZlib, FrameCombined(CraftPayload({first}), 1)},
+      {L"entry archive shorter than its record", kMethodSevenZip,
+       FrameCombined(SevenZipArchiveOf(L"payload", CraftPayload({archived_right, archived})), 2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,9 +420,135 @@ TEST_F(CombinedFileTest, RecordsThatLieAreRefusedBeforeAnythingIsWritten) {
     ASSERT_TRUE(WriteBytes(file, c.bytes));
     const std::wstring destination = temp_ / L"out\\";
     std::vector<Notification> notes;
-    EXPECT_EQ(Extract(kMethodZlib, file, destination, &notes), 0);
+    EXPECT_EQ(Extract(c.method, file, destination, &notes), 0);
     EXPECT_FALSE(PathExists(destination));
     EXPECT_TRUE(notes.empty());
+    CCombinedFile reader(file.c_str(), nullptr, 0, SevenZip().c_str());
+    CombinedDirectory directory;
+    EXPECT_EQ(reader.ReadDirectory(c.method, &directory), 0);
+  }
+  // The sound method-2 file the last case was made from restores.
+  const std::wstring sound = temp_ / L"sound";
+  ASSERT_TRUE(WriteBytes(
+      sound, FrameCombined(SevenZipArchiveOf(L"payload", CraftPayload({archived_right})), 1)));
+  ASSERT_EQ(Extract(kMethodSevenZip, sound, temp_ / L"sound-out\\"), 1);
+  EXPECT_EQ(ReadTree(temp_ / L"sound-out\\"), (Tree{{L"a.txt", "fives"}}));
+}
+
+// Sizes a 32-bit process cannot hold, claimed cheaply: sparse files and a zlib stream
+// of zeros. Each is refused (or restored) from disk without the payload in memory, and
+// leaves no work file behind (checked after every test).
+TEST_F(CombinedFileTest, HugePayloadsAreRefusedWithoutHoldingThemInMemory) {
+  const std::uint64_t stored_payload = 1536ull << 20;
+  for (std::uint32_t packed : {1u, 0u}) {
+    const std::wstring file = temp_ / (L"huge" + std::to_wstring(packed));
+    ASSERT_TRUE(testutil::WriteSparseFile(file, 34 + stored_payload + 22,
+                                          testutil::CombinedHead(1, packed),
+                                          testutil::CombinedTail()));
+    for (int method : {kMethodZlib, kMethodSevenZip}) {
+      SCOPED_TRACE(std::to_wstring(packed) + L" " + std::to_wstring(method));
+      EXPECT_EQ(Extract(method, file, temp_ / L"out\\"), 0);
+      CCombinedFile reader(file.c_str(), nullptr, 0, SevenZip().c_str());
+      CombinedDirectory directory;
+      EXPECT_EQ(reader.ReadDirectory(method, &directory), 0);
+    }
+  }
+  // An extra block of 1.5 GiB asked for by the caller.
+  std::string head = testutil::CombinedHead(1);
+  head[33] = '\x60';  // extraSize 0x60000000
+  const std::wstring extra_file = temp_ / L"huge-extra";
+  ASSERT_TRUE(testutil::WriteSparseFile(extra_file, 34 + (1536ull << 20) + 22, head,
+                                        testutil::CombinedTail()));
+  CCombinedFile extra_reader(extra_file.c_str(), nullptr, 0, SevenZip().c_str());
+  unsigned char* extra = nullptr;
+  std::uint32_t extra_size = 0;
+  EXPECT_EQ(extra_reader.ExtractToFolder((temp_ / L"out\\").c_str(), 260, &extra, &extra_size,
+                                         kMethodZlib, nullptr, nullptr),
+            0);
+
+  // 1.2 GiB of zeros in about 1.2 MB of stream, under a record that claims nothing: the
+  // inflation stops where the records say the payload ends.
+  const std::string bomb = testutil::ZlibOfZeros(1229);
+  ASSERT_LT(bomb.size(), 1400000u);
+  const std::wstring file = temp_ / L"bomb";
+  ASSERT_TRUE(WriteBytes(file, FrameCombined(bomb, 1)));
+  EXPECT_EQ(Extract(kMethodZlib, file, temp_ / L"out\\"), 0);
+  EXPECT_FALSE(PathExists(temp_ / L"out"));
+}
+
+// A method-2 payload archive that unpacks to 1.2 GiB of zeros: it is unpacked to disk
+// (the format gives no way to look at the records first), read from there and refused,
+// and the work folder is emptied again. The archive is made from a sparse file with
+// Deflate at its fastest, the quickest way the real 7z.exe has to make it.
+TEST_F(CombinedFileTest, MethodTwoPayloadOfGigabytesIsReadFromDiskAndRefused) {
+  TempFolder staging;
+  ASSERT_TRUE(testutil::WriteSparseFile(staging / L"payload", 1229ull << 20, "", ""));
+  const testutil::ProcessResult made =
+      testutil::RunSevenZipTool(L"a -t7z -m0=Deflate -mx1 payload.7z payload", staging.path());
+  ASSERT_EQ(made.exit_code, 0u) << made.output;
+  const std::string archive = ReadBytes(staging / L"payload.7z");
+  ASSERT_LT(archive.size(), 4000000u);
+  const std::wstring file = temp_ / L"zeros";
+  ASSERT_TRUE(WriteBytes(file, FrameCombined(archive, 1)));
+  EXPECT_EQ(Extract(kMethodSevenZip, file, temp_ / L"out\\"), 0);
+  EXPECT_FALSE(PathExists(temp_ / L"out"));
+}
+
+// A reader refuses a payload, data area or blob past 32 bits, so packing must not make
+// one: files of 2.5 GiB each (sparse, nothing to read) are refused before any copy.
+TEST_F(CombinedFileTest, PackingRefusesATreePastTheFormatsSizes) {
+  const std::wstring source = MakeSource(L"src", {{L"a.txt", "A"}});
+  for (const wchar_t* name : {L"big1.bin", L"big2.bin"}) {
+    ASSERT_TRUE(testutil::WriteSparseFile(source + name, 2560ull << 20, "x", "y"));
+  }
+  const std::wstring file = temp_ / L"packed";
+  EXPECT_EQ(Combine(kMethodZlib, source, file), 0);
+  EXPECT_FALSE(PathExists(file));
+}
+
+// Paths are kept in 260-character buffers; a longer one is refused, never cut to a
+// path that names another file.
+TEST_F(CombinedFileTest, PathsTooLongForTheBuffersAreRefusedNotCut) {
+  const std::wstring source = MakeSource(L"src", {{L"a.txt", "A"}});
+  const std::wstring good = temp_ / L"good";
+  ASSERT_EQ(Combine(kMethodZlib, source, good), 1);
+  const std::wstring long_file = temp_ / std::wstring(300 - temp_.path().size(), L'f');
+  const std::wstring long_dll = temp_ / std::wstring(300 - temp_.path().size(), L'd');
+  {
+    CCombinedFile combined(long_file.c_str(), nullptr, 0, SevenZip().c_str());
+    EXPECT_EQ(combined.IsCombinedFile(), 0);
+    EXPECT_EQ(combined.CombineFolder(source.c_str(), 260, kMethodZlib), 0);
+    char head[4];
+    EXPECT_EQ(combined.ReadHead(head, 4), 0);
+  }
+  CCombinedFile far_library(good.c_str(), nullptr, 0, long_dll.c_str());
+  EXPECT_EQ(far_library.ExtractToFolder((temp_ / L"out\\").c_str(), 260, nullptr, nullptr,
+                                        kMethodZlib, nullptr, nullptr),
+            0);
+  // Nothing appeared under the first 259 characters of either path.
+  EXPECT_EQ(testutil::ListTree(temp_.path()),
+            (std::vector<std::wstring>{L"good", L"src\\", L"src\\a.txt"}));
+}
+
+// The payload archive must hold one plain file. An item path with folders, or one too
+// long for the work folder, is refused before anything is unpacked, so no work folder
+// is left with folders in it that nothing could remove.
+TEST_F(CombinedFileTest, PayloadArchiveWithAnythingButOnePlainFileIsRefused) {
+  const std::string payload = CraftPayload({});
+  const std::wstring staged = temp_ / L"payload.bin";
+  ASSERT_TRUE(WriteBytes(staged, payload));
+  const std::wstring deep = std::wstring(L"deep\\") + std::wstring(120, L'p') + L"\\" +
+                            std::wstring(120, L'q') + L"\\payload.bin";
+  for (const std::wstring& item : {std::wstring(L"in\\payload.bin"), deep}) {
+    SCOPED_TRACE(item);
+    const std::wstring archive = temp_ / L"payload.7z";
+    ::DeleteFileW(archive.c_str());
+    CSevenZipArchive writer(archive.c_str(), SevenZip().c_str());
+    ASSERT_EQ(writer.AddItem(staged.c_str(), item.c_str(), 1), 0);
+    const std::wstring file = temp_ / L"odd-payload";
+    ASSERT_TRUE(WriteBytes(file, FrameCombined(ReadBytes(archive), 0)));
+    EXPECT_EQ(Extract(kMethodSevenZip, file, temp_ / L"out\\"), 0);
+    EXPECT_FALSE(PathExists(temp_ / L"out"));
   }
 }
 
@@ -397,17 +579,17 @@ TEST_F(CombinedFileTest, StoredUncompressedPayloadIsReadAsItIs) {
   CraftedEntry entry;
   entry.name = L"raw.txt";
   entry.blob = "raw bytes";
-  entry.lastWriteTime = FileTimeOf(130000000000000000ull);
+  entry.last_write_time = FileTimeOf(130000000000000000ull);
   const std::wstring file = temp_ / L"raw";
   ASSERT_TRUE(WriteBytes(file, FrameCombined(CraftPayload({entry}), 1, 0, "xtra")));
   const std::wstring destination = temp_ / L"out\\";
   CCombinedFile combined(file.c_str(), nullptr, 0, nullptr);
   unsigned char* extra = nullptr;
-  std::uint32_t extraSize = 0;
-  ASSERT_EQ(combined.ExtractToFolder(destination.c_str(), 260, &extra, &extraSize, kMethodZlib,
+  std::uint32_t extra_size = 0;
+  ASSERT_EQ(combined.ExtractToFolder(destination.c_str(), 260, &extra, &extra_size, kMethodZlib,
                                      nullptr, nullptr),
             1);
-  ASSERT_EQ(extraSize, 4u);
+  ASSERT_EQ(extra_size, 4u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(extra), 4), "xtra");
   EXPECT_EQ(ReadBytes(destination + L"raw.txt"), "raw bytes");
   EXPECT_EQ(LastWriteTime(destination + L"raw.txt"), 130000000000000000ull);
@@ -416,26 +598,26 @@ TEST_F(CombinedFileTest, StoredUncompressedPayloadIsReadAsItIs) {
 TEST_F(CombinedFileTest, StoreEntriesComeFromTheAttachedStore) {
   // The store: marker, then a 7z archive whose item is named after the key.
   const std::wstring staged = MakeSource(L"staged", {{L"k1.dat", "from the store"}});
-  const std::wstring storeArchive = temp_ / L"store.7z";
-  CSevenZipArchive archive(storeArchive.c_str(), SevenZip().c_str());
+  const std::wstring store_archive = temp_ / L"store.7z";
+  CSevenZipArchive archive(store_archive.c_str(), SevenZip().c_str());
   ASSERT_EQ(archive.AddItem((staged + L"k1.dat").c_str(), L"k1.dat", 1), 0);
-  const std::wstring storePath = temp_ / L"store";
-  ASSERT_TRUE(WriteBytes(storePath, std::string("@@*&^%$#@@", 11) + ReadBytes(storeArchive)));
+  const std::wstring store_path = temp_ / L"store";
+  ASSERT_TRUE(WriteBytes(store_path, std::string("@@*&^%$#@@", 11) + ReadBytes(store_archive)));
 
   CraftedEntry stored;
   stored.name = L"sub\\stored.txt";
-  stored.storageFlag = 1;
-  stored.storageKey = L"k1";
-  stored.lastWriteTime = FileTimeOf(131000000000000000ull);
-  const std::wstring payloadFile = temp_ / L"payload.bin";
-  ASSERT_TRUE(WriteBytes(payloadFile, CraftPayload({stored})));
-  const std::wstring payloadArchive = temp_ / L"payload.7z";
-  CSevenZipArchive wrapper(payloadArchive.c_str(), SevenZip().c_str());
-  ASSERT_EQ(wrapper.AddItem(payloadFile.c_str(), L"payload.bin", 1), 0);
+  stored.storage_flag = 1;
+  stored.storage_key = L"k1";
+  stored.last_write_time = FileTimeOf(131000000000000000ull);
+  const std::wstring payload_file = temp_ / L"payload.bin";
+  ASSERT_TRUE(WriteBytes(payload_file, CraftPayload({stored})));
+  const std::wstring payload_archive = temp_ / L"payload.7z";
+  CSevenZipArchive wrapper(payload_archive.c_str(), SevenZip().c_str());
+  ASSERT_EQ(wrapper.AddItem(payload_file.c_str(), L"payload.bin", 1), 0);
   const std::wstring file = temp_ / L"with-store";
-  ASSERT_TRUE(WriteBytes(file, FrameCombined(ReadBytes(payloadArchive), 1)));
+  ASSERT_TRUE(WriteBytes(file, FrameCombined(ReadBytes(payload_archive), 1)));
 
-  CCombinedStorage store(storePath.c_str(), SevenZip().c_str());
+  CCombinedStorage store(store_path.c_str(), SevenZip().c_str());
   const std::wstring destination = temp_ / L"out\\";
   ASSERT_EQ(Extract(kMethodSevenZip, file, destination, nullptr, &store), 1);
   EXPECT_EQ(ReadBytes(destination + L"sub\\stored.txt"), "from the store");
@@ -446,20 +628,20 @@ TEST_F(CombinedFileTest, StoreEntriesComeFromTheAttachedStore) {
   EXPECT_EQ(Extract(kMethodSevenZip, file, bare), 0);
   EXPECT_TRUE(PathExists(bare + L"sub\\stored.txt"));
   EXPECT_EQ(ReadBytes(bare + L"sub\\stored.txt"), "");
-  const std::wstring zlibFile = temp_ / L"zlib-store";
-  ASSERT_TRUE(WriteBytes(zlibFile, CraftZlibCombined({stored}, 1)));
-  const std::wstring zlibOut = temp_ / L"zlib-out\\";
-  EXPECT_EQ(Extract(kMethodZlib, zlibFile, zlibOut, nullptr, &store), 0);
-  EXPECT_EQ(ReadBytes(zlibOut + L"sub\\stored.txt"), "");
+  const std::wstring zlib_file = temp_ / L"zlib-store";
+  ASSERT_TRUE(WriteBytes(zlib_file, CraftZlibCombined({stored}, 1)));
+  const std::wstring zlib_out = temp_ / L"zlib-out\\";
+  EXPECT_EQ(Extract(kMethodZlib, zlib_file, zlib_out, nullptr, &store), 0);
+  EXPECT_EQ(ReadBytes(zlib_out + L"sub\\stored.txt"), "");
 }
 
 TEST_F(CombinedFileTest, PackingCommitsTheAttachedStoreAsAnEmptyStore) {
   const std::wstring source = MakeSource(L"src", {{L"a.txt", "A"}});
-  const std::wstring storePath = temp_ / L"new.store";
-  CCombinedStorage store(storePath.c_str(), SevenZip().c_str());
+  const std::wstring store_path = temp_ / L"new.store";
+  CCombinedStorage store(store_path.c_str(), SevenZip().c_str());
   CCombinedFile combined((temp_ / L"packed").c_str(), &store, 0, SevenZip().c_str());
   ASSERT_EQ(combined.CombineFolder(source.c_str(), 260, kMethodSevenZip), 1);
-  const std::string bytes = ReadBytes(storePath);
+  const std::string bytes = ReadBytes(store_path);
   ASSERT_EQ(bytes.size(), 43u);
   EXPECT_EQ(bytes.substr(0, 11), std::string("@@*&^%$#@@", 11));
   EXPECT_EQ(bytes.substr(11, 6), std::string("7z\xBC\xAF\x27\x1C", 6));

@@ -7,16 +7,13 @@
 #include <vector>
 
 #include "payload/combined/tests/combined_test_support.h"
+#include "win/scoped_handle.h"
 
 namespace setup {
 namespace {
 
 using testutil::CraftedEntry;
 using testutil::CraftPayload;
-
-const unsigned char* Bytes(const std::string& text) {
-  return reinterpret_cast<const unsigned char*>(text.data());
-}
 
 CraftedEntry Entry(const std::wstring& name, const std::string& blob) {
   CraftedEntry entry;
@@ -46,50 +43,100 @@ TEST(CombinedRecordsTest, MadeEntryHoldsTheListingAndAZeroFilledName) {
   for (int i = 0; i < kStorageKeyChars; ++i) ASSERT_EQ(entry.storageKey[i], L'\0');
 }
 
-TEST(CombinedRecordsTest, ViewFindsBlobsBackToBack) {
-  const std::string payload =
-      CraftPayload({Entry(L"a", "xyz"), Entry(L"b", ""), Entry(L"c", "12")});
-  CombinedPayloadView view;
-  ASSERT_TRUE(view.Attach(Bytes(payload), payload.size(), 3));
-  EXPECT_EQ(view.entryCount(), 3u);
-  EXPECT_EQ(view.dataSize(), 5u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.Blob(0)), 3), "xyz");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.Blob(2)), 2), "12");
-  EXPECT_STREQ(view.Entry(2).name, L"c");
-  EXPECT_EQ(view.Entry(1).storedSize, 0u);
+// A payload written to a file and read through the reader, as the container does.
+class PayloadFile {
+ public:
+  explicit PayloadFile(const std::string& bytes) {
+    testutil::WriteBytes(temp_ / L"payload", bytes);
+    file_.reset(::CreateFileW((temp_ / L"payload").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr));
+  }
+  HANDLE get() const { return file_.get(); }
+
+ private:
+  testutil::TempFolder temp_;
+  win::ScopedHandle file_;
+};
+
+std::string BlobAt(const CombinedPayloadReader& reader, std::uint64_t offset, std::uint32_t size) {
+  testutil::TempFolder temp;
+  {
+    win::ScopedHandle out(::CreateFileW((temp / L"blob").c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, 0, nullptr));
+    if (!reader.CopyBlob(offset, size, out.get())) return "<not copied>";
+  }
+  return testutil::ReadBytes(temp / L"blob");
 }
 
-TEST(CombinedRecordsTest, ViewRefusesRecordsThatDoNotFit) {
+TEST(CombinedRecordsTest, ReaderFindsBlobsBackToBack) {
+  // Behind a prefix: a stored payload is read where it lies inside the combined file.
+  const std::string prefix = "prefix";
+  const PayloadFile file(prefix +
+                         CraftPayload({Entry(L"a", "xyz"), Entry(L"b", ""), Entry(L"c", "12")}));
+  CombinedPayloadReader reader;
+  ASSERT_TRUE(reader.Attach(file.get(), prefix.size(), 3 * 692 + 5, 3));
+  EXPECT_EQ(reader.entry_count(), 3u);
+  EXPECT_EQ(reader.data_size(), 5u);
+  EXPECT_EQ(BlobAt(reader, 0, 3), "xyz");
+  EXPECT_EQ(BlobAt(reader, 3, 2), "12");
+  EXPECT_EQ(BlobAt(reader, 4, 2), "<not copied>");
+  CombinedEntry entry;
+  ASSERT_TRUE(reader.ReadEntry(2, &entry));
+  EXPECT_STREQ(entry.name, L"c");
+  ASSERT_TRUE(reader.ReadEntry(1, &entry));
+  EXPECT_EQ(entry.storedSize, 0u);
+  EXPECT_FALSE(reader.ReadEntry(3, &entry));
+}
+
+// Records, stored sizes and the data area must agree exactly: the container writes
+// nothing else.
+TEST(CombinedRecordsTest, ReaderRefusesRecordsThatDisagreeWithThePayload) {
   struct Case {
     const char* what;
     std::vector<CraftedEntry> entries;
-    std::uint32_t entryCount;
-    std::size_t cut;  // bytes taken off the payload's end
+    std::uint32_t entry_count;
+    std::size_t cut;          // bytes taken off the payload's end
+    std::string slack;        // bytes added behind the last blob
+    std::size_t index_patch;  // record whose index is changed, or none (99)
     bool fits;
   };
   CraftedEntry liar = Entry(L"b", "bb");
-  liar.overrideStoredSize = true;
-  liar.storedSize = 3;
+  liar.override_stored_size = true;
+  liar.stored_size = 3;
+  CraftedEntry short_liar = Entry(L"b", "bb");
+  short_liar.override_stored_size = true;
+  short_liar.stored_size = 1;
   CraftedEntry huge = Entry(L"b", "bb");
-  huge.overrideStoredSize = true;
-  huge.storedSize = 0xFFFFFFFF;
+  huge.override_stored_size = true;
+  huge.stored_size = 0xFFFFFFFF;
+  CraftedEntry odd_flag = Entry(L"b", "bb");
+  odd_flag.storage_flag = 2;
+  CraftedEntry store_with_blob = Entry(L"b", "bb");
+  store_with_blob.storage_flag = 1;
   const Case cases[] = {
-      {"exact", {Entry(L"a", "aa"), Entry(L"b", "bb")}, 2, 0, true},
-      {"fewer records than stored", {Entry(L"a", "aa"), Entry(L"b", "bb")}, 1, 0, true},
-      {"no records", {}, 0, 0, true},
-      {"count past the payload", {Entry(L"a", "aa")}, 2, 0, false},
-      {"count that overflows 32 bits", {Entry(L"a", "aa")}, 0x0600000, 0, false},
-      {"last blob past the data area", {Entry(L"a", "aa"), liar}, 2, 0, false},
-      {"blob size that wraps", {Entry(L"a", "aa"), huge}, 2, 0, false},
-      {"data area cut short", {Entry(L"a", "aa"), Entry(L"b", "bb")}, 2, 1, false},
+      {"exact", {Entry(L"a", "aa"), Entry(L"b", "bb")}, 2, 0, "", 99, true},
+      {"no records", {}, 0, 0, "", 99, true},
+      {"fewer records than stored", {Entry(L"a", "aa"), Entry(L"b", "bb")}, 1, 0, "", 99, false},
+      {"count past the payload", {Entry(L"a", "aa")}, 2, 0, "", 99, false},
+      {"count that overflows 32 bits", {Entry(L"a", "aa")}, 0x0600000, 0, "", 99, false},
+      {"last blob past the data area", {Entry(L"a", "aa"), liar}, 2, 0, "", 99, false},
+      {"blob shorter than its bytes", {Entry(L"a", "aa"), short_liar}, 2, 0, "", 99, false},
+      {"blob size that wraps", {Entry(L"a", "aa"), huge}, 2, 0, "", 99, false},
+      {"data area cut short", {Entry(L"a", "aa"), Entry(L"b", "bb")}, 2, 1, "", 99, false},
+      {"bytes no record accounts for", {Entry(L"a", "aa")}, 1, 0, "x", 99, false},
+      {"index out of place", {Entry(L"a", "aa"), Entry(L"b", "bb")}, 2, 0, "", 1, false},
+      {"unknown storage flag", {Entry(L"a", "aa"), odd_flag}, 2, 0, "", 99, false},
+      {"store entry with a blob", {Entry(L"a", "aa"), store_with_blob}, 2, 0, "", 99, false},
   };
   for (const Case& c : cases) {
-    std::string payload = CraftPayload(c.entries);
+    std::string payload = CraftPayload(c.entries) + c.slack;
     payload.resize(payload.size() - c.cut);
-    CombinedPayloadView view;
-    EXPECT_EQ(view.Attach(Bytes(payload), payload.size(), c.entryCount), c.fits) << c.what;
+    if (c.index_patch != 99) payload[c.index_patch * 692] = '\x07';
+    const PayloadFile file(payload);
+    CombinedPayloadReader reader;
+    EXPECT_EQ(reader.Attach(file.get(), 0, payload.size(), c.entry_count), c.fits) << c.what;
     if (!c.fits) {
-      EXPECT_EQ(view.entryCount(), 0u) << c.what;
+      EXPECT_EQ(reader.entry_count(), 0u) << c.what;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/combined/tests/combined_test_support.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 
 namespace setup {
@@ -21,19 +22,19 @@ class RecordingEngine : public ZlibEngine {
  public:
   void progress(int percent) override {
     percents.push_back(percent);
-    if (abortAt >= 0 && percent >= abortAt) RequestAbort();
+    if (abort_at >= 0 && percent >= abort_at) RequestAbort();
   }
   void status(const char* message) override { statuses.push_back(message); }
 
-  int abortAt = -1;
+  int abort_at = -1;
   std::vector<int> percents;
   std::vector<std::string> statuses;
 };
 
 // zlib's one-shot decoder, independent of the engine's streaming loop.
-std::string Uncompress(const std::string& stream, std::size_t expectedSize) {
-  uLongf size = static_cast<uLongf>(expectedSize);
-  std::string out(expectedSize + 1, '\0');
+std::string Uncompress(const std::string& stream, std::size_t expected_size) {
+  uLongf size = static_cast<uLongf>(expected_size);
+  std::string out(expected_size + 1, '\0');
   if (uncompress(reinterpret_cast<Bytef*>(&out[0]), &size,
                  reinterpret_cast<const Bytef*>(stream.data()),
                  static_cast<uLong>(stream.size())) != Z_OK) {
@@ -112,7 +113,7 @@ TEST_F(ZlibEngineFailureTest, UnopenableFilesAnswerErrno) {
 TEST_F(ZlibEngineFailureTest, AbortFlagStopsBothDirections) {
   ASSERT_TRUE(WriteBytes(temp_ / L"in", SampleBytes(200000, 5)));
   RecordingEngine packer;
-  packer.abortAt = 10;
+  packer.abort_at = 10;
   EXPECT_EQ(packer.compress((temp_ / L"in").c_str(), (temp_ / L"z").c_str(), 6), kZlibAborted);
   EXPECT_EQ(packer.statuses, std::vector<std::string>{"User Abort"});
   EXPECT_LT(packer.percents.back(), 100);
@@ -120,8 +121,49 @@ TEST_F(ZlibEngineFailureTest, AbortFlagStopsBothDirections) {
   ZlibEngine whole;
   ASSERT_EQ(whole.compress((temp_ / L"in").c_str(), (temp_ / L"z").c_str(), 6), 0);
   RecordingEngine reader;
-  reader.abortAt = 0;
+  reader.abort_at = 0;
   EXPECT_EQ(reader.decompress((temp_ / L"z").c_str(), (temp_ / L"out").c_str()), kZlibAborted);
+}
+
+TEST_F(ZlibEngineFailureTest, WindowedInputAndLimitedOutput) {
+  // A stream stored between other bytes is read in place.
+  const std::string original = SampleBytes(50000, 8);
+  const std::string stream = testutil::ZlibCompress(original);
+  ASSERT_TRUE(WriteBytes(temp_ / L"framed", "head" + stream + "tail"));
+  ZlibEngine windowed;
+  windowed.LimitInput(4, stream.size());
+  ASSERT_EQ(windowed.decompress((temp_ / L"framed").c_str(), (temp_ / L"out").c_str()), 0);
+  EXPECT_EQ(ReadBytes(temp_ / L"out"), original);
+  windowed.LimitInput(0, original.size());
+  ASSERT_TRUE(WriteBytes(temp_ / L"in", original + "never packed"));
+  ASSERT_EQ(windowed.compress((temp_ / L"in").c_str(), (temp_ / L"z").c_str(), 6), 0);
+  EXPECT_EQ(Uncompress(ReadBytes(temp_ / L"z"), original.size()), original);
+
+  // Output stops at the limit: exactly the limit's bytes, and the run says so.
+  const struct {
+    std::uint64_t limit;
+    int result;
+    std::size_t written;
+  } cases[] = {{0, kZlibOutputLimit, 0},
+               {4095, kZlibOutputLimit, 4095},
+               {4097, kZlibOutputLimit, 4097},
+               {original.size() - 1, kZlibOutputLimit, original.size() - 1},
+               {original.size(), 0, original.size()},
+               {original.size() + 1, 0, original.size()}};
+  ASSERT_TRUE(WriteBytes(temp_ / L"stream", stream));
+  for (const auto& c : cases) {
+    ZlibEngine limited;
+    limited.LimitOutput(c.limit);
+    EXPECT_EQ(limited.decompress((temp_ / L"stream").c_str(), (temp_ / L"out").c_str()), c.result)
+        << c.limit;
+    EXPECT_EQ(ReadBytes(temp_ / L"out"), original.substr(0, c.written)) << c.limit;
+  }
+
+  // The tests' stream of zeros is a sound stream of exactly that many zeros.
+  ASSERT_TRUE(WriteBytes(temp_ / L"zeros", testutil::ZlibOfZeros(3)));
+  ZlibEngine zeros;
+  ASSERT_EQ(zeros.decompress((temp_ / L"zeros").c_str(), (temp_ / L"out").c_str()), 0);
+  EXPECT_EQ(ReadBytes(temp_ / L"out"), std::string(3 << 20, '\0'));
 }
 
 TEST(ZlibProgressPercentTest, ScalesAndGuardsLargeInputs) {

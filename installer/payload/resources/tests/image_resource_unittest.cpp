@@ -4,15 +4,14 @@
 
 #include <string>
 
+#include "payload/resources/tests/payload_image_test.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 
 namespace setup {
 namespace {
 
 using testutil::PathExists;
-using testutil::ProgramFolder;
 using testutil::ReadBytes;
-using testutil::TempFolder;
 using testutil::WriteBytes;
 
 const std::string kEmptyStore(
@@ -20,23 +19,14 @@ const std::string kEmptyStore(
     "7z\xBC\xAF\x27\x1C",
     17);
 
-class ImageResourceTest : public ::testing::Test {
+class ImageResourceTest : public testutil::PayloadImageTest {
  protected:
-  // A private copy of a test image, so each test may change it.
-  std::wstring CopyImage(const std::wstring& name) {
-    const std::wstring copy = temp_ / (name + L".exe");
-    EXPECT_TRUE(::CopyFileW((ProgramFolder() + name + L".exe").c_str(), copy.c_str(), FALSE));
-    return copy;
-  }
-
   std::string Resource(const std::wstring& image, const wchar_t* type, int identifier) {
     const std::wstring out = temp_ / L"resource.out";
     ::DeleteFileW(out.c_str());
     if (ReadImageResource(image.c_str(), type, identifier, out.c_str()) != 1) return "<none>";
     return ReadBytes(out);
   }
-
-  TempFolder temp_;
 };
 
 TEST_F(ImageResourceTest, PlaceholdersAreSmallAndStorageIsTheRealEmptyStore) {

@@ -40,7 +40,7 @@ class PayloadImageTest : public ::testing::Test {
 
   TempFolder temp_;
   // The suites compare the installer's work folder before and after.
-  PrivateTempFolder privateTemp_{temp_ / L"tmp\\"};
+  PrivateTempFolder private_temp_{temp_ / L"tmp\\"};
 };
 
 }  // namespace testutil

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -58,18 +57,10 @@ const Tree& ClientTree() {
   return tree;
 }
 
-// Names in the work folder; operations must leave it as they found it.
-std::set<std::wstring> WorkFolderContents() {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  const std::vector<std::wstring> names = ListTree(std::wstring(temp) + L"Z9HJ815\\");
-  return std::set<std::wstring>(names.begin(), names.end());
-}
-
 using PayloadResourcesTest = testutil::PayloadImageTest;
 
 TEST_F(PayloadResourcesTest, EngineFolderTravelsThroughTheImageWithoutNotifications) {
-  const std::set<std::wstring> workBefore = WorkFolderContents();
+  const std::vector<std::wstring> work_before = testutil::WorkFolderEntries();
   const std::wstring image = CopyImage(L"payload_test_image");
   ASSERT_EQ(PackEngineResource(Paths(MakeFolder(L"ui", EngineTree()), image)), 1);
 
@@ -78,11 +69,11 @@ TEST_F(PayloadResourcesTest, EngineFolderTravelsThroughTheImageWithoutNotificati
   ASSERT_EQ(ExtractEngineResource(Paths(restored, image, &sink)), 1);
   EXPECT_EQ(ReadTree(restored), EngineTree());
   EXPECT_TRUE(sink.events.empty());
-  EXPECT_EQ(WorkFolderContents(), workBefore);
+  EXPECT_EQ(testutil::WorkFolderEntries(), work_before);
 }
 
 TEST_F(PayloadResourcesTest, ClientArchiveReportsEveryFileInEntryOrder) {
-  const std::set<std::wstring> workBefore = WorkFolderContents();
+  const std::vector<std::wstring> work_before = testutil::WorkFolderEntries();
   const std::wstring image = CopyImage(L"payload_test_image");
   ASSERT_EQ(PackArchivePayload(Paths(MakeFolder(L"client", ClientTree()), image)), 1);
 
@@ -93,7 +84,8 @@ TEST_F(PayloadResourcesTest, ClientArchiveReportsEveryFileInEntryOrder) {
             1);
   CCombinedFile combined(resource.c_str(), nullptr, 0, testutil::SevenZipDllPath().c_str());
   CombinedDirectory directory;
-  ASSERT_EQ(combined.ReadDirectory(kMethodSevenZip, &directory), 1);
+  std::vector<CombinedEntry> entries;
+  ASSERT_EQ(testutil::ReadEntries(&combined, kMethodSevenZip, &directory, &entries), 1);
   EXPECT_EQ(directory.header.packed, 1u);
   EXPECT_EQ(directory.header.entryCount, ClientTree().size());
   EXPECT_EQ(directory.header.extraSize, 0u);
@@ -102,16 +94,16 @@ TEST_F(PayloadResourcesTest, ClientArchiveReportsEveryFileInEntryOrder) {
   const std::wstring staging = MakeFolder(L"staging");
   ASSERT_EQ(ExtractArchivePayload(Paths(staging, image, &sink)), 1);
   EXPECT_EQ(ReadTree(staging), ClientTree());
-  ASSERT_EQ(sink.events.size(), directory.entries.size());
+  ASSERT_EQ(sink.events.size(), entries.size());
   std::uint64_t sum = 0;
   for (std::size_t i = 0; i < sink.events.size(); ++i) {
-    EXPECT_EQ(sink.events[i].path, staging + directory.entries[i].name);
-    EXPECT_EQ(sink.events[i].size, directory.entries[i].storedSize);
-    EXPECT_EQ(sink.events[i].total, directory.dataSize);
+    EXPECT_EQ(sink.events[i].path, staging + entries[i].name);
+    EXPECT_EQ(sink.events[i].size, entries[i].storedSize);
+    EXPECT_EQ(sink.events[i].total, directory.data_size);
     sum += sink.events[i].size;
   }
-  EXPECT_EQ(sum, directory.dataSize);
-  EXPECT_EQ(WorkFolderContents(), workBefore);
+  EXPECT_EQ(sum, directory.data_size);
+  EXPECT_EQ(testutil::WorkFolderEntries(), work_before);
 }
 
 TEST_F(PayloadResourcesTest, PackingWritesTheEmptyStoreAndAnEncryptedArchiveStillRestores) {
@@ -134,17 +126,17 @@ TEST_F(PayloadResourcesTest, PackingWritesTheEmptyStoreAndAnEncryptedArchiveStil
 
 TEST_F(PayloadResourcesTest, MissingResourcesFailEveryOperation) {
   const std::wstring folder = MakeFolder(L"out");
-  const std::wstring noEngine = CopyImage(L"payload_test_image_no_engine");
-  EXPECT_EQ(ExtractEngineResource(Paths(folder, noEngine)), 0);
+  const std::wstring no_engine = CopyImage(L"payload_test_image_no_engine");
+  EXPECT_EQ(ExtractEngineResource(Paths(folder, no_engine)), 0);
 
-  const std::wstring noStorage = CopyImage(L"payload_test_image_no_storage");
-  EXPECT_EQ(ExtractEngineResource(Paths(folder, noStorage)), 0);
-  EXPECT_EQ(ExtractArchivePayload(Paths(folder, noStorage)), 0);
+  const std::wstring no_storage = CopyImage(L"payload_test_image_no_storage");
+  EXPECT_EQ(ExtractEngineResource(Paths(folder, no_storage)), 0);
+  EXPECT_EQ(ExtractArchivePayload(Paths(folder, no_storage)), 0);
   EXPECT_TRUE(ListTree(folder).empty());
 
-  const std::string before = ReadBytes(noStorage);
-  EXPECT_EQ(PackEngineResource(Paths(MakeFolder(L"ui", EngineTree()), noStorage)), 0);
-  EXPECT_EQ(ReadBytes(noStorage), before);
+  const std::string before = ReadBytes(no_storage);
+  EXPECT_EQ(PackEngineResource(Paths(MakeFolder(L"ui", EngineTree()), no_storage)), 0);
+  EXPECT_EQ(ReadBytes(no_storage), before);
 }
 
 TEST_F(PayloadResourcesTest, MissingFolderOrImageFailsAtOnce) {
@@ -163,6 +155,35 @@ TEST_F(PayloadResourcesTest, PlaceholderPayloadsAreRefusedNotRestored) {
   EXPECT_EQ(ExtractEngineResource(Paths(folder, image)), 0);
   EXPECT_EQ(ExtractArchivePayload(Paths(folder, image)), 0);
   EXPECT_TRUE(ListTree(folder).empty());
+}
+
+// Whatever an extraction meets (a refused payload, a missing resource, an over-long
+// path), it answers 0 and leaves the work folder as it found it.
+TEST_F(PayloadResourcesTest, FailedOperationsLeaveNoWorkFiles) {
+  const std::vector<std::wstring> work_before = testutil::WorkFolderEntries();
+  // An "ARCHIVER" whose records disagree with its data area.
+  testutil::CraftedEntry first;
+  first.name = L"first.txt";
+  first.blob = "first";
+  testutil::CraftedEntry second = first;
+  second.name = L"second.txt";
+  const std::wstring crafted = temp_ / L"crafted.cbf";
+  ASSERT_TRUE(testutil::WriteBytes(crafted, testutil::CraftZlibCombined({first, second}, 1)));
+  const std::wstring image = CopyImage(L"payload_test_image");
+  ASSERT_EQ(
+      WriteImageResource(image.c_str(), crafted.c_str(), kEngineResourceType, kEngineResourceId),
+      1);
+  const std::wstring staging = MakeFolder(L"staging");
+  EXPECT_EQ(ExtractEngineResource(Paths(staging, image)), 0);
+  EXPECT_EQ(ExtractArchivePayload(Paths(staging, image)), 0);
+  EXPECT_EQ(ExtractEngineResource(Paths(staging, CopyImage(L"payload_test_image_no_engine"))), 0);
+  EXPECT_TRUE(ListTree(staging).empty());
+  EXPECT_EQ(testutil::WorkFolderEntries(), work_before);
+
+  PayloadPaths paths;
+  const std::wstring too_long = temp_ / std::wstring(300, L'x');
+  EXPECT_FALSE(MakePayloadPaths(too_long.c_str(), image.c_str(), L"7z.dll", nullptr, &paths));
+  EXPECT_FALSE(MakePayloadPaths(staging.c_str(), too_long.c_str(), L"7z.dll", nullptr, &paths));
 }
 
 }  // namespace
