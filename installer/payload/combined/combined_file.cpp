@@ -79,7 +79,7 @@ bool IsEntryArchiveSound(const CombinedEntry& entry, const CombinedPayloadReader
   wchar_t name[kEntryNameChars];
   EntryNameText(entry, name);
   return archive.ListItems(&items) == 0 && items.size() == 1 &&
-         std::wcscmp(items[0].itemPath, name) == 0 && items[0].size != 0xFFFFFFFFu &&
+         std::wcscmp(items[0].item_path, name) == 0 && items[0].size != 0xFFFFFFFFu &&
          items[0].size == EntryFileSize(entry);
 }
 
@@ -276,9 +276,9 @@ bool CCombinedFile::UnpackPayload(std::uint64_t offset, std::uint64_t length, Pa
     // Checked before anything is unpacked: a name with folders or one too long for the
     // work folder would leave folders behind that nothing could name.
     if (archive.ListItems(&items) != 0 || items.size() != 1 || items[0].size == 0xFFFFFFFFu ||
-        std::wcspbrk(items[0].itemPath, L"\\/:") != nullptr ||
-        !IsContainedItemPath(items[0].itemPath) || !unpacked.Assign(payload->unpacked.path()) ||
-        !unpacked.Append(items[0].itemPath) || !payload->unpacked.Create()) {
+        std::wcspbrk(items[0].item_path, L"\\/:") != nullptr ||
+        !IsContainedItemPath(items[0].item_path) || !unpacked.Assign(payload->unpacked.path()) ||
+        !unpacked.Append(items[0].item_path) || !payload->unpacked.Create()) {
       return false;
     }
     const std::uint32_t first = 0;
