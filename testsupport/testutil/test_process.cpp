@@ -1,5 +1,6 @@
 #include "testutil/test_process.h"
 
+#include "testutil/test_files.h"
 #include "win/scoped_handle.h"
 #include "win/scoped_process_information.h"
 
@@ -10,11 +11,12 @@ ProcessResult RunProcess(const std::wstring& command_line, const std::wstring& f
   ProcessResult result;
   SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
   // Output goes to a file that is deleted when closed: a pipe would need a reader thread
-  // to keep the child from blocking. It is read back through the same handle.
+  // to keep the child from blocking. It is read back through the same handle. The file
+  // lies beside the test program, not in the temporary folder: the child holds it too, and
+  // under Wine it may go a moment after the child has ended, while a test already looks
+  // at what its temporary folder holds.
   wchar_t output_path[MAX_PATH] = {};
-  wchar_t temp[MAX_PATH] = {};
-  ::GetTempPathW(MAX_PATH, temp);
-  ::GetTempFileNameW(temp, L"zto", 0, output_path);
+  ::GetTempFileNameW(ProgramFolder().c_str(), L"zto", 0, output_path);
   win::ScopedHandle output(
       ::CreateFileW(output_path, GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
