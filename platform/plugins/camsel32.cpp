@@ -9,6 +9,7 @@
 #include <string>
 
 #include "journal.h"
+#include "win/scoped_registry_key.h"
 
 namespace {
 
@@ -34,14 +35,18 @@ bool SetText(HKEY key, const wchar_t* name, const std::wstring& text) {
 
 // The product key goes too when the device marker was all it held.
 void DeleteProductKeyWhenEmpty() {
-  HKEY key = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_QUERY_VALUE, &opened) !=
+      ERROR_SUCCESS)
     return;
+  LONG queried = ERROR_SUCCESS;
   DWORD subkeys = 0;
   DWORD values = 0;
-  const LONG queried = ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr,
-                                          nullptr, &values, nullptr, nullptr, nullptr, nullptr);
-  ::RegCloseKey(key);
+  {
+    const win::ScopedRegistryKey key(opened);
+    queried = ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                                 &values, nullptr, nullptr, nullptr, nullptr);
+  }
   if (queried == ERROR_SUCCESS && subkeys == 0 && values == 0)
     ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
 }
@@ -53,14 +58,15 @@ extern "C" {
 // Answers 1 when the device is registered, else 0.
 int WINAPI InstallVirtualCapturer() {
   plugins::JournalCall(L"InstallVirtualCapturer", {});
-  HKEY key = nullptr;
-  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+  HKEY created = nullptr;
+  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &created, nullptr) != ERROR_SUCCESS)
     return 0;
-  const bool written =
-      SetText(key, L"FriendlyName", kFriendlyName) && SetText(key, L"Module", ThisModulePath());
-  ::RegCloseKey(key);
-  return written ? 1 : 0;
+  const win::ScopedRegistryKey key(created);
+  return SetText(key.get(), L"FriendlyName", kFriendlyName) &&
+                 SetText(key.get(), L"Module", ThisModulePath())
+             ? 1
+             : 0;
 }
 
 // Answers 1 when a registered device was removed, 0 when there was none or it stayed.

@@ -32,27 +32,6 @@ WizardEngine::~WizardEngine() {
   UnlockModule();
 }
 
-HRESULT STDMETHODCALLTYPE WizardEngine::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == setup::IID_ISetupUIEngine) {
-    *object = static_cast<setup::ISetupUIEngine*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE WizardEngine::AddRef() {
-  return static_cast<ULONG>(::InterlockedIncrement(&references_));
-}
-
-ULONG STDMETHODCALLTYPE WizardEngine::Release() {
-  const LONG left = ::InterlockedDecrement(&references_);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
-}
-
 BOOL STDMETHODCALLTYPE WizardEngine::PreTranslateMessage(MSG* message) {
   return window_.PreTranslate(message);
 }
