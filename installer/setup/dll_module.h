@@ -1,17 +1,21 @@
 #pragma once
 // A library loaded at run time on first use and freed with its owner. Plug-ins are looked
 // up in the current directory first, because callers make the plug-in's folder current
-// around their calls.
+// around their calls; otherwise the copy restored into the user-interface folder is
+// taken. Never the installer's own folder or the search path: the installer runs
+// elevated, often from a download folder where anyone may have left a library.
 
 #include <windows.h>
 
 #include <string>
 
+#include "setup/library_search.h"
+
 namespace setup {
 
 // The path Load hands to LoadLibraryW for `library`: the current directory joined with
-// the name when such a file exists there, else the bare name (the system's search
-// decides). Empty for an absent or empty name.
+// the name when such a file exists there, else the user-interface folder joined with the
+// name. Empty for an absent or empty name, or when neither folder can be had.
 std::wstring CurrentDirectoryFirstPath(const wchar_t* library);
 
 // Proxy is the deriving class; it names its library in Proxy::kLibraryName.
@@ -56,7 +60,7 @@ class NCDLLModuleImpl {
   bool LoadPath(const std::wstring& path) {
     Unload();
     if (path.empty()) return false;
-    m_hModule = ::LoadLibraryW(path.c_str());
+    m_hModule = LoadLibraryWithItsFolder(path.c_str());
     return m_hModule != nullptr;
   }
 

@@ -6,6 +6,8 @@
 
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
+#include "setup/answering_wait.h"
+#include "setup/install_folder.h"
 #include "setup/install_progress.h"
 #include "setup/plugin_steps.h"
 #include "setup/registration.h"
@@ -14,6 +16,7 @@
 #include "util/message_pump.h"
 #include "util/path_length.h"
 #include "util/path_text.h"
+#include "win/scoped_handle.h"
 
 namespace setup {
 namespace {
@@ -21,7 +24,8 @@ namespace {
 constexpr DWORD kCancelledResultCode = 0xC0000005;
 
 // Brings the user-interface folder up to the image's "UIENGINE" payload. Its outcome is
-// not looked at: a folder restored by an earlier run serves as well.
+// not looked at: a folder restored by an earlier run serves as well. The frame already
+// answers peers, and goes on answering while the files are written.
 void RestoreUIEngineFolder() {
   const CSetupPaths& paths = CSetupPaths::Instance();
   wchar_t folder[kMaxPathChars];
@@ -31,7 +35,7 @@ void RestoreUIEngineFolder() {
   if (paths.GetUIEngineFolder(folder, kMaxPathChars) && paths.GetSelfPath(self, kMaxPathChars) &&
       paths.GetSevenZipPath(seven_zip, kMaxPathChars) &&
       MakePayloadPaths(folder, self, seven_zip, nullptr, &payload)) {
-    ExtractEngineResource(payload);
+    RunWhileDispatching([&payload] { ExtractEngineResource(payload); });
   }
 }
 
@@ -102,6 +106,10 @@ void CInstallMediator::StartClient() {
   const win::ComPtr<ISetupUIEngine> engine(m_pEngine);
   wchar_t folder[kMaxPathChars] = {};
   engine->GetInstallFolder(folder, kMaxPathChars);
+  folder[kMaxPathChars - 1] = L'\0';
+  // A bare or relative name would be completed by the search path: whatever program of
+  // that name comes first would be started, elevated.
+  if (!IsFullInstallFolder(folder)) return;
   wchar_t client[kMaxPathChars];
   if (m_profile.IconPath(folder, client, kMaxPathChars)) {
     SHELLEXECUTEINFOW info = {};
@@ -110,7 +118,9 @@ void CInstallMediator::StartClient() {
     info.lpVerb = L"open";
     info.lpFile = client;
     info.nShow = SW_SHOWNORMAL;
-    if (::ShellExecuteExW(&info) && info.hProcess) ::CloseHandle(info.hProcess);
+    const BOOL started = ::ShellExecuteExW(&info);
+    // The start is not waited for: the process handle only goes.
+    const win::ScopedHandle process(started ? info.hProcess : nullptr);
   }
 }
 

@@ -57,6 +57,8 @@ class CInstallMediator : public IInstallMediator,
   int m_bCancelled = 0;
   int m_nCloseType = -1;
   int m_nSetupType;
+  // Set by the first Install: installations never repeat or nest.
+  bool installation_started_ = false;
   // The sizes of all files extracted so far, over every installation of the process.
   std::uint64_t m_nExtractedTotal = 0;
 };
