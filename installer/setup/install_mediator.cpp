@@ -57,10 +57,10 @@ HRESULT CInstallMediator::LoadUIEngine(HWND frame) {
   RestoreUIEngineFolder();
 
   wchar_t folder[kMaxPathChars];
-  if (CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) m_module.Load(folder);
+  if (CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) module_.Load(folder);
 
   // A repeated load keeps one reference only.
-  const HRESULT created = m_module.CreateEngine(IID_ISetupUIEngine, m_pEngine.ReceiveVoid());
+  const HRESULT created = module_.CreateEngine(IID_ISetupUIEngine, m_pEngine.ReceiveVoid());
   if (!m_pEngine) return created;
 
   if (!CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) folder[0] = L'\0';
@@ -111,7 +111,7 @@ void CInstallMediator::StartClient() {
   // that name comes first would be started, elevated.
   if (!IsFullInstallFolder(folder)) return;
   wchar_t client[kMaxPathChars];
-  if (m_profile.IconPath(folder, client, kMaxPathChars)) {
+  if (profile_.IconPath(folder, client, kMaxPathChars)) {
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI;
@@ -134,10 +134,10 @@ void CInstallMediator::OnFileExtracted(const wchar_t* path, std::uint32_t size,
   PumpTimes(10000);
   wchar_t name[kMaxPathChars] = {};
   FileNamePart(path, name, kMaxPathChars);
-  m_nExtractedTotal += size;
+  extracted_total_ += size;
   if (m_bCancelled) return;
   m_pEngine->SetCurrentFile(name, size);
-  m_pEngine->SetProgress(ExtractionPercent(m_nExtractedTotal, total));
+  m_pEngine->SetProgress(ExtractionPercent(extracted_total_, total));
 }
 
 void CInstallMediator::OnFileFree(const wchar_t*, std::uint64_t, std::uint64_t) {
