@@ -33,22 +33,21 @@ bool SetText(HKEY key, const wchar_t* name, const std::wstring& text) {
                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-// The product key goes too when the device marker was all it held.
-void DeleteProductKeyWhenEmpty() {
+// True when the key exists and holds neither values nor subkeys.
+bool IsEmptyKey(HKEY root, const wchar_t* subkey) {
   HKEY opened = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_QUERY_VALUE, &opened) !=
-      ERROR_SUCCESS)
-    return;
-  LONG queried = ERROR_SUCCESS;
+  if (::RegOpenKeyExW(root, subkey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return false;
+  const win::ScopedRegistryKey key(opened);
   DWORD subkeys = 0;
   DWORD values = 0;
-  {
-    const win::ScopedRegistryKey key(opened);
-    queried = ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                                 &values, nullptr, nullptr, nullptr, nullptr);
-  }
-  if (queried == ERROR_SUCCESS && subkeys == 0 && values == 0)
-    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
+  return ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                            &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+         subkeys == 0 && values == 0;
+}
+
+// The product key goes too when the device marker was all it held.
+void DeleteProductKeyWhenEmpty() {
+  if (IsEmptyKey(HKEY_LOCAL_MACHINE, kProductKey)) ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
 }
 
 }  // namespace
@@ -63,10 +62,9 @@ int WINAPI InstallVirtualCapturer() {
                         &created, nullptr) != ERROR_SUCCESS)
     return 0;
   const win::ScopedRegistryKey key(created);
-  return SetText(key.get(), L"FriendlyName", kFriendlyName) &&
-                 SetText(key.get(), L"Module", ThisModulePath())
-             ? 1
-             : 0;
+  const bool written = SetText(key.get(), L"FriendlyName", kFriendlyName) &&
+                       SetText(key.get(), L"Module", ThisModulePath());
+  return written ? 1 : 0;
 }
 
 // Answers 1 when a registered device was removed, 0 when there was none or it stayed.
