@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "setup/library_search.h"
 #include "setup/setup_paths.h"
 #include "testutil/test_files.h"
+#include "win/scoped_handle.h"
 
 namespace setup {
 namespace {
@@ -219,6 +221,24 @@ TEST_F(PluginProxyTest, UserLibraryIsTakenFromTheSystemFolderOnly) {
     EXPECT_EQ(::GetModuleHandleW(L"user32.dll"), proxy.module());
   }
   EXPECT_TRUE(JournalLines().empty());
+}
+
+// Narrowing the search is process-wide and cannot be undone: the later tests load their
+// libraries by full path only.
+TEST(LibrarySearchTest, BareNamesStopReachingTheProgramFolder) {
+  const PlacedCopy beside_exe(TestPlugin(L"beside_exe", L"Hookra.dll"),
+                              ProgramFolder() + L"Hookra.dll");
+  ASSERT_TRUE(beside_exe.placed());
+  ASSERT_EQ(nullptr, ::GetModuleHandleW(L"Hookra.dll"));
+
+  ASSERT_TRUE(RestrictLibrarySearchToSystemFolder());
+  const win::ScopedModule by_name(::LoadLibraryW(L"Hookra.dll"));
+  EXPECT_FALSE(by_name);
+  const win::ScopedModule by_path(
+      LoadLibraryWithItsFolder((ProgramFolder() + L"Hookra.dll").c_str()));
+  EXPECT_TRUE(by_path);
+  const win::ScopedModule system(::LoadLibraryW(L"version.dll"));
+  EXPECT_TRUE(system);
 }
 
 }  // namespace
