@@ -27,7 +27,10 @@
 #include "payload/resources/payload_paths.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 #include "setup/registration.h"
+#include "testutil/test_files.h"
 #include "util/message_pump.h"
+#include "win/scoped_handle.h"
+#include "win/scoped_process_information.h"
 
 namespace {
 
@@ -58,12 +61,6 @@ class Clock {
  private:
   LARGE_INTEGER frequency_, start_;
 };
-
-std::wstring Built(const char* path) {
-  std::wstring wide(path, path + std::char_traits<char>::length(path));
-  std::replace(wide.begin(), wide.end(), L'/', L'\\');
-  return L"Z:" + wide;
-}
 
 std::string Narrow(const std::wstring& text) {
   return std::string(text.begin(), text.end());
@@ -122,20 +119,14 @@ class InstallationState {
   void Forget() const {
     ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", nullptr);
     // The plug-ins remove their own launch entries and capture-device marker.
-    if (HMODULE hookra = ::LoadLibraryW(Built(ZORQ_HOOKRA_DLL).c_str())) {
-      using Destroy = int(WINAPI*)(int, LPCWSTR, LPCWSTR);
-      if (auto destroy = Export<Destroy>(hookra, "DestroyQuickLaunchCC")) {
-        for (const int kind : {1, 2, 4, 8}) destroy(kind, install_.c_str(), L"Lumeno.exe");
-      }
-      ::FreeLibrary(hookra);
+    const win::ScopedModule hookra(::LoadLibraryW(testutil::HostPath(ZORQ_HOOKRA_DLL).c_str()));
+    using Destroy = int(WINAPI*)(int, LPCWSTR, LPCWSTR);
+    if (auto destroy = Export<Destroy>(hookra.get(), "DestroyQuickLaunchCC")) {
+      for (const int kind : {1, 2, 4, 8}) destroy(kind, install_.c_str(), L"Lumeno.exe");
     }
-    if (HMODULE camsel = ::LoadLibraryW(Built(ZORQ_CAMSEL32_DLL).c_str())) {
-      using Uninstall = int(WINAPI*)();
-      if (auto uninstall = Export<Uninstall>(camsel, "UninstVirtualCapturer")) {
-        uninstall();
-      }
-      ::FreeLibrary(camsel);
-    }
+    const win::ScopedModule camsel(::LoadLibraryW(testutil::HostPath(ZORQ_CAMSEL32_DLL).c_str()));
+    using Uninstall = int(WINAPI*)();
+    if (auto uninstall = Export<Uninstall>(camsel.get(), "UninstVirtualCapturer")) uninstall();
     testutil::DeleteTree(install_);
     testutil::DeleteTree(ProductData() + L"Setup\\");
     for (const wchar_t* key : {setup::kUninstallKey, setup::kAppPathsKey}) {
@@ -204,34 +195,33 @@ Run WatchInstaller(const std::wstring& image, const std::wstring& journal,
   std::wstring command = L"\"" + image + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
+  PROCESS_INFORMATION started = {};
   const Clock clock;
   if (!::CreateProcessW(image.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+                        &startup, &started)) {
     return run;
   }
-  ::CloseHandle(process.hThread);
+  const win::ScopedProcessInformation process(started);
   std::uint64_t offset = 0;
   std::string partial;
   for (;;) {
-    const DWORD waited = ::WaitForSingleObject(process.hProcess, kPollMs);
+    const DWORD waited = ::WaitForSingleObject(process.process(), kPollMs);
     const double now = clock.Seconds();
     if (run.staging_seen < 0 && testutil::PathExists(staging)) run.staging_seen = now;
     ReadNewLines(journal, &offset, &partial, now, &run);
     if (waited == WAIT_OBJECT_0) {
       DWORD code = 1;
-      ::GetExitCodeProcess(process.hProcess, &code);
+      ::GetExitCodeProcess(process.process(), &code);
       run.ok = code == 0;
       run.exited = now;
       break;
     }
     if (now > kRunBoundSeconds) {
-      ::TerminateProcess(process.hProcess, 1);
-      ::WaitForSingleObject(process.hProcess, INFINITE);
+      ::TerminateProcess(process.process(), 1);
+      ::WaitForSingleObject(process.process(), INFINITE);
       break;
     }
   }
-  ::CloseHandle(process.hProcess);
   return run;
 }
 
@@ -310,7 +300,8 @@ double Report(const char* title, const Run& run, const std::wstring& staging, bo
   Phase("payload restored into the staging folder", extraction_start, stop_staging, 0);
   Phase("stopping step, staging folder", stop_staging, stop_staging_end, 2 * kStopPumpWait);
   if (over_earlier) {
-    // Step 7 ends with the last destroy before the first created entry's two.
+    // Removing the earlier installation's launch entries ends with the last destroy before
+    // the two of the first created entry.
     const double entries_removed = first_create >= 3 ? run.lines[first_create - 3].first : -1;
     Phase("earlier launch entries removed", stop_staging_end, entries_removed, 0);
     Phase("earlier installation removed, files copied", entries_removed, copied, 0);
@@ -337,27 +328,30 @@ int wmain() {
   const std::wstring image = temp / L"image\\Installer.exe";
   const std::wstring staging = LocalAppData() + L"Lumeno\\Setup\\PreInst\\";
 
-  const std::uint64_t clientBytes = MakeClient(client);
+  const std::uint64_t client_bytes = MakeClient(client);
   testutil::MakeFolders(ui);
   testutil::MakeFolders(temp / L"image\\");
-  bool copied =
-      ::CopyFileW(testutil::SevenZipDllPath().c_str(), (ui + L"7z.dll").c_str(), FALSE) &&
-      ::CopyFileW(Built(ZORQ_PARVEL_DLL).c_str(), (ui + L"Parvel.dll").c_str(), FALSE) &&
-      ::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (ui + L"Hookra.dll").c_str(), FALSE) &&
-      ::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (client + L"Hookra.dll").c_str(), FALSE) &&
-      ::CopyFileW(Built(ZORQ_CAMSEL32_DLL).c_str(), (client + L"Camsel32.dll").c_str(), FALSE) &&
-      ::CopyFileW(Built(ZORQ_INSTALLER_EXE).c_str(), image.c_str(), FALSE);
+  bool copied = ::CopyFileW(testutil::SevenZipDllPath().c_str(), (ui + L"7z.dll").c_str(), FALSE) &&
+                ::CopyFileW(testutil::HostPath(ZORQ_PARVEL_DLL).c_str(),
+                            (ui + L"Parvel.dll").c_str(), FALSE) &&
+                ::CopyFileW(testutil::HostPath(ZORQ_HOOKRA_DLL).c_str(),
+                            (ui + L"Hookra.dll").c_str(), FALSE) &&
+                ::CopyFileW(testutil::HostPath(ZORQ_HOOKRA_DLL).c_str(),
+                            (client + L"Hookra.dll").c_str(), FALSE) &&
+                ::CopyFileW(testutil::HostPath(ZORQ_CAMSEL32_DLL).c_str(),
+                            (client + L"Camsel32.dll").c_str(), FALSE) &&
+                ::CopyFileW(testutil::HostPath(ZORQ_INSTALLER_EXE).c_str(), image.c_str(), FALSE);
   if (!copied) {
     std::fprintf(stderr, "cannot assemble the installer's parts from the build tree\n");
     return 1;
   }
-  const Clock packClock;
+  const Clock pack_clock;
   const testutil::ProcessResult packed = testutil::RunProcess(
-      testutil::QuotedArgument(Built(ZORQ_SETUPPACK_EXE)) + L" image --password --ui " +
-          testutil::QuotedArgument(ui) + L" --client " + testutil::QuotedArgument(client) + L" " +
-          testutil::QuotedArgument(image),
+      testutil::QuotedArgument(testutil::HostPath(ZORQ_SETUPPACK_EXE)) +
+          L" image --password --ui " + testutil::QuotedArgument(ui) + L" --client " +
+          testutil::QuotedArgument(client) + L" " + testutil::QuotedArgument(image),
       temp.path(), L"", kPackBoundMs);
-  const double packSeconds = packClock.Seconds();
+  const double pack_seconds = pack_clock.Seconds();
   if (packed.exit_code != 0) {
     std::fprintf(stderr, "SetupPack image failed:\n%s\n", packed.output.c_str());
     return 1;
@@ -374,12 +368,14 @@ int wmain() {
                                "CancelAfterFiles=0\r\nFinish=0\r\n";
   if (!testutil::WriteBytes(answers, settings)) return 1;
 
-  std::size_t clientFiles = 0;
-  for (const std::wstring& entry : testutil::ListTree(client)) clientFiles += entry.back() != L'\\';
+  std::size_t client_files = 0;
+  for (const std::wstring& entry : testutil::ListTree(client))
+    client_files += entry.back() != L'\\';
   std::printf(
       "client: %zu files, %.1f MB; installer image: %.1f MB (SetupPack image %.1f s); "
       "7z archive: %.1f MB (7z.exe defaults)\n",
-      clientFiles, clientBytes / 1e6, FileSize(image) / 1e6, packSeconds, FileSize(archive) / 1e6);
+      client_files, client_bytes / 1e6, FileSize(image) / 1e6, pack_seconds,
+      FileSize(archive) / 1e6);
 
   std::vector<Run> runs;
   {
@@ -399,12 +395,12 @@ int wmain() {
   }
 
   const std::wstring extracted = temp / L"extracted\\";
-  const std::wstring extractArguments = L"x -y \"-o" + extracted + L"\" \"" + archive + L"\"";
-  double sevenZip = 1e9;
+  const std::wstring extract_arguments = L"x -y \"-o" + extracted + L"\" \"" + archive + L"\"";
+  double seven_zip = 1e9;
   for (int round = 0; round < kSevenZipRounds; ++round) {
     const Clock clock;
-    const bool ok = testutil::RunSevenZipTool(extractArguments, temp.path()).exit_code == 0;
-    sevenZip = std::min(sevenZip, clock.Seconds());
+    const bool ok = testutil::RunSevenZipTool(extract_arguments, temp.path()).exit_code == 0;
+    seven_zip = std::min(seven_zip, clock.Seconds());
     if (!ok || testutil::ListTree(extracted) != testutil::ListTree(client)) {
       std::fprintf(stderr, "7z.exe x failed\n");
       return 1;
@@ -414,40 +410,40 @@ int wmain() {
 
   // The installer's restore step in this process: alone, then with the message rounds.
   const std::wstring restored = temp / L"restored\\";
-  double restoreAlone = 1e9;
+  double restore_alone = 1e9;
   for (int round = 0; round < kSevenZipRounds; ++round) {
-    restoreAlone = std::min(restoreAlone, TimeRestore(image, restored, nullptr));
+    restore_alone = std::min(restore_alone, TimeRestore(image, restored, nullptr));
   }
   PumpingSink pumping;
-  const double restorePumping = TimeRestore(image, restored, &pumping);
+  const double restore_pumping = TimeRestore(image, restored, &pumping);
   // The same with one shown top-level window on the display, as the installer has.
   const HWND window =
       ::CreateWindowExW(0, L"STATIC", L"bench_install", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320,
                         200, nullptr, nullptr, nullptr, nullptr);
   setup::PumpTimes(100);  // the window shows before the clock starts
-  const double restoreWindowed = TimeRestore(image, restored, &pumping);
+  const double restore_windowed = TimeRestore(image, restored, &pumping);
   if (window) ::DestroyWindow(window);
-  if (restoreAlone < 0 || restorePumping < 0 || restoreWindowed < 0) {
+  if (restore_alone < 0 || restore_pumping < 0 || restore_windowed < 0) {
     std::fprintf(stderr, "the payload could not be restored from the image\n");
     return 1;
   }
 
   const double fixed = Report("first installation", runs[0], staging, false);
-  const double fixedOver = Report("installation over it (same image)", runs[1], staging, true);
-  std::printf("7z.exe x of the same files, best of %d: %.2f s\n", kSevenZipRounds, sevenZip);
-  const double rounds = static_cast<double>(clientFiles) * kPumpRoundsPerFile;
+  const double fixed_over = Report("installation over it (same image)", runs[1], staging, true);
+  std::printf("7z.exe x of the same files, best of %d: %.2f s\n", kSevenZipRounds, seven_zip);
+  const double rounds = static_cast<double>(client_files) * kPumpRoundsPerFile;
   std::printf(
       "the restore step in this process: alone (best of %d) %.2f s; with %d message rounds "
       "per file: no window %.2f s (%.1f us a round), one shown window %.2f s (%.1f us a round)\n",
-      kSevenZipRounds, restoreAlone, kPumpRoundsPerFile, restorePumping,
-      (restorePumping - restoreAlone) * 1e6 / rounds, restoreWindowed,
-      (restoreWindowed - restoreAlone) * 1e6 / rounds);
+      kSevenZipRounds, restore_alone, kPumpRoundsPerFile, restore_pumping,
+      (restore_pumping - restore_alone) * 1e6 / rounds, restore_windowed,
+      (restore_windowed - restore_alone) * 1e6 / rounds);
   std::printf("  in the installers: %.1f and %.1f us a round\n",
-              (RestorePhase(runs[0], staging, false) - restoreAlone) * 1e6 / rounds,
-              (RestorePhase(runs[1], staging, true) - restoreAlone) * 1e6 / rounds);
+              (RestorePhase(runs[0], staging, false) - restore_alone) * 1e6 / rounds,
+              (RestorePhase(runs[1], staging, true) - restore_alone) * 1e6 / rounds);
   std::printf(
       "ratios to 7z.exe x: first installation %.1f (its work %.1f), over it %.1f (its work %.1f)\n",
-      runs[0].exited / sevenZip, (runs[0].exited - fixed) / sevenZip, runs[1].exited / sevenZip,
-      (runs[1].exited - fixedOver) / sevenZip);
+      runs[0].exited / seven_zip, (runs[0].exited - fixed) / seven_zip, runs[1].exited / seven_zip,
+      (runs[1].exited - fixed_over) / seven_zip);
   return 0;
 }

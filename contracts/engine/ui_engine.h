@@ -66,3 +66,14 @@ struct ISetupUIEngine : public IUnknown {
 };
 
 }  // namespace setup
+
+// The engine interface's identifier for win::ComObject (common/win/com_object.h), given
+// here beside the interface without making the contract depend on that header.
+namespace win {
+template <typename Interface>
+struct InterfaceId;
+template <>
+struct InterfaceId<setup::ISetupUIEngine> {
+  static const IID& value() { return setup::IID_ISetupUIEngine; }
+};
+}  // namespace win

@@ -15,6 +15,7 @@
 #include "engine/ui_engine.h"
 #include "setup/install_mediator.h"
 #include "setup/install_mediator_interface.h"
+#include "setup/library_search.h"
 
 namespace setup {
 namespace {
@@ -31,6 +32,8 @@ CInstallerApp::CInstallerApp() : CWinAppEx(TRUE) {}
 CInstallerApp::~CInstallerApp() = default;
 
 BOOL CInstallerApp::InitInstance() {
+  // Before any library is loaded by name: never from the program's own (download) folder.
+  RestrictLibrarySearchToSystemFolder();
   // List-view, tree-view, bar, tab, up-down, progress, hot-key and animation classes.
   INITCOMMONCONTROLSEX controls = {sizeof(controls), 0xFF};
   ::InitCommonControlsEx(&controls);

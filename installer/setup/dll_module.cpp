@@ -2,6 +2,8 @@
 
 #include <shlwapi.h>
 
+#include "setup/setup_paths.h"
+
 namespace setup {
 
 std::wstring CurrentDirectoryFirstPath(const wchar_t* library) {
@@ -19,7 +21,9 @@ std::wstring CurrentDirectoryFirstPath(const wchar_t* library) {
     const std::wstring in_folder = folder + library;
     if (::PathFileExistsW(in_folder.c_str())) return in_folder;
   }
-  return library;
+  wchar_t ui_folder[kMaxPathChars];
+  if (!CSetupPaths::Instance().GetUIEngineFolder(ui_folder, kMaxPathChars)) return std::wstring();
+  return std::wstring(ui_folder) + library;
 }
 
 }  // namespace setup

@@ -2,21 +2,16 @@
 
 #include <string>
 
-namespace setup {
+#include "setup/library_search.h"
 
-CEngineModule::~CEngineModule() {
-  if (object_) {
-    object_->Release();
-    object_ = nullptr;
-  }
-  if (module_ && ::FreeLibrary(module_)) module_ = nullptr;
-}
+namespace setup {
 
 bool CEngineModule::Load(const wchar_t* folder) {
   if (!module_) {
     if (!folder) return false;
     const std::wstring path = std::wstring(folder) + kEngineLibraryName;
-    module_ = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // The engine may bring neighbours of its own in its folder.
+    module_.reset(LoadLibraryWithItsFolder(path.c_str()));
     if (!module_) {
       const DWORD error = ::GetLastError();
       // The folder, not the file: a person looks there for what is missing.
@@ -26,7 +21,7 @@ bool CEngineModule::Load(const wchar_t* folder) {
       return false;
     }
     get_class_object_ = reinterpret_cast<GetClassObjectFn>(
-        reinterpret_cast<void*>(::GetProcAddress(module_, "DllGetClassObject")));
+        reinterpret_cast<void*>(::GetProcAddress(module_.get(), "DllGetClassObject")));
   }
   return get_class_object_ != nullptr;
 }
@@ -37,25 +32,20 @@ HRESULT CEngineModule::CreateEngine(REFIID iid, void** out) {
   HRESULT status = 0;
   if (!object_) {
     status = -1;
-    IClassFactory* factory = nullptr;
+    win::ComPtr<IClassFactory> factory;
     if (get_class_object_ &&
-        SUCCEEDED(get_class_object_(CLSID_SetupUIEngine, IID_IClassFactory,
-                                    reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(
+            get_class_object_(CLSID_SetupUIEngine, IID_IClassFactory, factory.ReceiveVoid())) &&
         factory) {
-      if (SUCCEEDED(factory->CreateInstance(nullptr, IID_ISetupUIEngine,
-                                            reinterpret_cast<void**>(&object_))) &&
-          object_) {
+      win::ComPtr<ISetupUIEngine> made;
+      if (SUCCEEDED(factory->CreateInstance(nullptr, IID_ISetupUIEngine, made.ReceiveVoid())) &&
+          made) {
+        object_ = made;
         status = 0;
-      } else {
-        object_ = nullptr;
       }
-      factory->Release();
     }
   }
-  if (object_) {
-    object_->AddRef();
-    *out = object_;
-  }
+  if (object_) *out = win::ComPtr<ISetupUIEngine>(object_).Detach();
   return status;
 }
 

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include "engine/ui_engine.h"
+#include "win/com_ptr.h"
+#include "win/scoped_handle.h"
 
 namespace setup {
 
@@ -11,7 +13,7 @@ class CEngineModule {
  public:
   CEngineModule() = default;
   // Releases the engine object, then frees the library.
-  ~CEngineModule();
+  ~CEngineModule() = default;
   CEngineModule(const CEngineModule&) = delete;
   CEngineModule& operator=(const CEngineModule&) = delete;
 
@@ -28,9 +30,10 @@ class CEngineModule {
  private:
   using GetClassObjectFn = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
 
-  HMODULE module_ = nullptr;
+  // In this order, so that the object is released before its library is freed.
+  win::ScopedModule module_;
   GetClassObjectFn get_class_object_ = nullptr;
-  ISetupUIEngine* object_ = nullptr;  // one reference held
+  win::ComPtr<ISetupUIEngine> object_;
 };
 
 }  // namespace setup

@@ -4,13 +4,12 @@
 
 #include <windows.h>
 
-#include <shlwapi.h>
-
 #include <cwchar>
 
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
 #include "setup/current_directory.h"
+#include "setup/install_folder.h"
 #include "setup/install_mediator.h"
 #include "setup/launch_entries.h"
 #include "setup/plugin_steps.h"
@@ -44,16 +43,14 @@ void RestorePayload(const wchar_t* staging, CCInstallBuilderEventNotify* sink) {
   }
 }
 
-// The engine's answer is copied to, registered and started from: only a full path is
-// taken, never one the current directory would complete.
-bool IsUsableInstallFolder(const wchar_t* folder) {
-  return *folder && !::PathIsRelativeW(folder);
-}
-
 }  // namespace
 
 void CInstallMediator::Install() {
   if (!m_pEngine) return;
+  // Once per run. A repeated request arrives through the messages that the steps below
+  // dispatch; a nested run would empty the staging folder the outer one restores into.
+  if (installation_started_) return;
+  installation_started_ = true;
 
   wchar_t previous[kMaxPathChars] = {};
   ReadInstallSource(previous, kMaxPathChars);
@@ -78,7 +75,7 @@ void CInstallMediator::Install() {
     wchar_t install[kMaxPathChars] = {};
     m_pEngine->GetInstallFolder(install, kMaxPathChars);
     install[kMaxPathChars - 1] = L'\0';
-    const bool usable = IsUsableInstallFolder(install);
+    const bool usable = IsFullInstallFolder(install);
     if (usable) CopyTree(staging, install, PumpOnCopy);
     m_pEngine->SetProgress(kProgressAfterCopy);
     if (usable) {

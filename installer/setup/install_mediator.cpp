@@ -6,6 +6,8 @@
 
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
+#include "setup/answering_wait.h"
+#include "setup/install_folder.h"
 #include "setup/install_progress.h"
 #include "setup/plugin_steps.h"
 #include "setup/registration.h"
@@ -14,6 +16,7 @@
 #include "util/message_pump.h"
 #include "util/path_length.h"
 #include "util/path_text.h"
+#include "win/scoped_handle.h"
 
 namespace setup {
 namespace {
@@ -21,7 +24,8 @@ namespace {
 constexpr DWORD kCancelledResultCode = 0xC0000005;
 
 // Brings the user-interface folder up to the image's "UIENGINE" payload. Its outcome is
-// not looked at: a folder restored by an earlier run serves as well.
+// not looked at: a folder restored by an earlier run serves as well. The frame already
+// answers peers, and goes on answering while the files are written.
 void RestoreUIEngineFolder() {
   const CSetupPaths& paths = CSetupPaths::Instance();
   wchar_t folder[kMaxPathChars];
@@ -31,7 +35,7 @@ void RestoreUIEngineFolder() {
   if (paths.GetUIEngineFolder(folder, kMaxPathChars) && paths.GetSelfPath(self, kMaxPathChars) &&
       paths.GetSevenZipPath(seven_zip, kMaxPathChars) &&
       MakePayloadPaths(folder, self, seven_zip, nullptr, &payload)) {
-    ExtractEngineResource(payload);
+    RunWhileDispatching([&payload] { ExtractEngineResource(payload); });
   }
 }
 
@@ -53,10 +57,10 @@ HRESULT CInstallMediator::LoadUIEngine(HWND frame) {
   RestoreUIEngineFolder();
 
   wchar_t folder[kMaxPathChars];
-  if (CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) m_module.Load(folder);
+  if (CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) module_.Load(folder);
 
   // A repeated load keeps one reference only.
-  const HRESULT created = m_module.CreateEngine(IID_ISetupUIEngine, m_pEngine.ReceiveVoid());
+  const HRESULT created = module_.CreateEngine(IID_ISetupUIEngine, m_pEngine.ReceiveVoid());
   if (!m_pEngine) return created;
 
   if (!CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars)) folder[0] = L'\0';
@@ -102,15 +106,21 @@ void CInstallMediator::StartClient() {
   const win::ComPtr<ISetupUIEngine> engine(m_pEngine);
   wchar_t folder[kMaxPathChars] = {};
   engine->GetInstallFolder(folder, kMaxPathChars);
+  folder[kMaxPathChars - 1] = L'\0';
+  // A bare or relative name would be completed by the search path: whatever program of
+  // that name comes first would be started, elevated.
+  if (!IsFullInstallFolder(folder)) return;
   wchar_t client[kMaxPathChars];
-  if (m_profile.IconPath(folder, client, kMaxPathChars)) {
+  if (profile_.IconPath(folder, client, kMaxPathChars)) {
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI;
     info.lpVerb = L"open";
     info.lpFile = client;
     info.nShow = SW_SHOWNORMAL;
-    if (::ShellExecuteExW(&info) && info.hProcess) ::CloseHandle(info.hProcess);
+    const BOOL started = ::ShellExecuteExW(&info);
+    // The start is not waited for: the process handle only goes.
+    const win::ScopedHandle process(started ? info.hProcess : nullptr);
   }
 }
 
@@ -124,10 +134,10 @@ void CInstallMediator::OnFileExtracted(const wchar_t* path, std::uint32_t size,
   PumpTimes(10000);
   wchar_t name[kMaxPathChars] = {};
   FileNamePart(path, name, kMaxPathChars);
-  m_nExtractedTotal += size;
+  extracted_total_ += size;
   if (m_bCancelled) return;
   m_pEngine->SetCurrentFile(name, size);
-  m_pEngine->SetProgress(ExtractionPercent(m_nExtractedTotal, total));
+  m_pEngine->SetProgress(ExtractionPercent(extracted_total_, total));
 }
 
 void CInstallMediator::OnFileFree(const wchar_t*, std::uint64_t, std::uint64_t) {

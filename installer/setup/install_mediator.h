@@ -50,15 +50,17 @@ class CInstallMediator : public IInstallMediator,
   // Starts "Lumeno.exe" from the folder the engine names.
   void StartClient();
 
-  CEngineModule m_module;
-  CSetupProfile m_profile;
+  CEngineModule module_;
+  CSetupProfile profile_;
   // Declared after the module: the engine is released before its library is freed.
   win::ComPtr<ISetupUIEngine> m_pEngine;
   int m_bCancelled = 0;
   int m_nCloseType = -1;
   int m_nSetupType;
+  // Set by the first Install: installations never repeat or nest.
+  bool installation_started_ = false;
   // The sizes of all files extracted so far, over every installation of the process.
-  std::uint64_t m_nExtractedTotal = 0;
+  std::uint64_t extracted_total_ = 0;
 };
 
 }  // namespace setup

@@ -59,7 +59,9 @@ void SendInstallReport(const wchar_t* folder, int length, DWORD result_code, boo
   CHookraProxy hookra;
   hookra.InstallReport(result_code, autorun ? L"autorun" : L"", start_client ? L"run" : L"close",
                        autorun ? 2 : 0);
-  ::Sleep(kReportWaitMs);
+  // Dispatching, not sleeping: a second installer asks this one's frame and gives up
+  // after less than this wait, taking a silent frame for a hung one.
+  PumpFor(kReportWaitMs);
   hookra.PostInstallReport();
 }
 

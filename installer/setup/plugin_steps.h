@@ -16,7 +16,7 @@ void StopRunningPrograms(const wchar_t* folder, int length);
 void ReinstallCaptureDevice(const wchar_t* folder, int length);
 
 // InstallReport (result code, "autorun" with flag 2 or empty text with flag 0, "run" or
-// "close"), 1500 ms, PostInstallReport.
+// "close"), 1500 ms of message dispatching, PostInstallReport.
 void SendInstallReport(const wchar_t* folder, int length, DWORD result_code, bool autorun,
                        bool start_client);
 

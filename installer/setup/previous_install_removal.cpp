@@ -7,6 +7,7 @@
 #include "payload/resources/payload_extract.h"
 #include "payload/resources/payload_paths.h"
 #include "payload/sevenzip/item_path.h"
+#include "setup/answering_wait.h"
 #include "setup/protected_folders.h"
 #include "setup/pump_observers.h"
 #include "setup/setup_paths.h"
@@ -45,9 +46,14 @@ CatalogRecords LoadCatalog() {
   }
   CreateFolderChain(work, PathLength(work));
   PayloadPaths payload;
-  if (MakePayloadPaths(work, image, seven_zip, nullptr, &payload) &&
-      ExtractCatalogPayload(payload) && !ReadUninstallCatalog(work, &records)) {
-    records.clear();  // a cut catalog would leave files behind; the folder is emptied instead
+  if (MakePayloadPaths(work, image, seven_zip, nullptr, &payload)) {
+    // Restored from the running installer this is its whole client payload: the frame
+    // keeps answering meanwhile.
+    bool restored = false;
+    RunWhileDispatching([&] { restored = ExtractCatalogPayload(payload) == 1; });
+    if (restored && !ReadUninstallCatalog(work, &records)) {
+      records.clear();  // a cut catalog would leave files behind; the folder is emptied instead
+    }
   }
   DeleteFolderContents(work, PathLength(work), nullptr);
   RemoveFolder(work);
@@ -95,7 +101,6 @@ void RemoveByCatalog(const PathBuffer& folder, const CatalogRecords& records,
 
 void EmptyFolder(const PathBuffer& folder, IFileFreeEventNotify* sink) {
   const int length = static_cast<int>(folder.length());
-  if (FolderIsRoot(folder.c_str(), length) || IsProtectedFolder(folder.c_str())) return;
   ListedFiles files;
   if (!ListFilesRecursive(folder.c_str(), &files, PumpOnList)) return;
   std::uint64_t total = 0;
@@ -120,6 +125,12 @@ int RemovePreviousInstallation(const wchar_t* previous_folder, int length,
   if (!folder.Assign(previous_folder, length) || folder.empty() ||
       !folder.EnsureTrailingSeparator()) {
     return 0;
+  }
+  // Whatever the registry names, a drive root or a well-known folder loses nothing: the
+  // catalog's paths would be taken below it as readily as the emptying would clear it.
+  if (FolderIsRoot(folder.c_str(), static_cast<int>(folder.length())) ||
+      IsProtectedFolder(folder.c_str())) {
+    return 1;
   }
   const CatalogRecords records = LoadCatalog();
   if (!records.empty()) {

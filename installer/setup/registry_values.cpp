@@ -5,29 +5,21 @@
 #include <utility>
 #include <vector>
 
+#include "win/scoped_registry_key.h"
+
 namespace setup {
 namespace {
 
-class ScopedKey {
- public:
-  ScopedKey() = default;
-  ~ScopedKey() {
-    if (key_) ::RegCloseKey(key_);
+bool OpenOrCreate(HKEY root, const wchar_t* subkey, REGSAM open_access,
+                  win::ScopedRegistryKey* key) {
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(root, subkey, 0, open_access, &opened) != ERROR_SUCCESS &&
+      ::RegCreateKeyExW(root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                        nullptr, &opened, nullptr) != ERROR_SUCCESS) {
+    return false;
   }
-  ScopedKey(const ScopedKey&) = delete;
-  ScopedKey& operator=(const ScopedKey&) = delete;
-
-  HKEY* receive() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
-
-bool OpenOrCreate(HKEY root, const wchar_t* subkey, REGSAM open_access, ScopedKey* key) {
-  if (::RegOpenKeyExW(root, subkey, 0, open_access, key->receive()) == ERROR_SUCCESS) return true;
-  return ::RegCreateKeyExW(root, subkey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                           nullptr, key->receive(), nullptr) == ERROR_SUCCESS;
+  key->reset(opened);
+  return true;
 }
 
 // 256 bytes first, doubled while the system answers ERROR_MORE_DATA.
@@ -64,7 +56,7 @@ std::wstring UpToTerminator(std::wstring units) {
 }  // namespace
 
 bool WriteDwordValue(HKEY root, const wchar_t* subkey, const wchar_t* name, DWORD value) {
-  ScopedKey key;
+  win::ScopedRegistryKey key;
   if (!OpenOrCreate(root, subkey, KEY_WRITE, &key)) return false;
   return ::RegSetValueExW(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                           sizeof(value)) == ERROR_SUCCESS;
@@ -73,7 +65,7 @@ bool WriteDwordValue(HKEY root, const wchar_t* subkey, const wchar_t* name, DWOR
 bool WriteTextValue(HKEY root, const wchar_t* subkey, const wchar_t* name, const wchar_t* text,
                     TextCompare compare) {
   if (!text) return false;
-  ScopedKey key;
+  win::ScopedRegistryKey key;
   if (!OpenOrCreate(root, subkey, KEY_READ | KEY_WRITE, &key)) return false;
   std::vector<BYTE> bytes;
   if (QueryBytes(key.get(), name, &bytes)) {
@@ -89,8 +81,9 @@ bool WriteTextValue(HKEY root, const wchar_t* subkey, const wchar_t* name, const
 }
 
 bool ReadValueUnits(HKEY root, const wchar_t* subkey, const wchar_t* name, std::wstring* data) {
-  ScopedKey key;
-  if (::RegOpenKeyExW(root, subkey, 0, KEY_READ, key.receive()) != ERROR_SUCCESS) return false;
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(root, subkey, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  const win::ScopedRegistryKey key(opened);
   std::vector<BYTE> bytes;
   if (!QueryBytes(key.get(), name, &bytes)) return false;
   *data = Units(bytes);  // kept whole: callers may look at the raw units

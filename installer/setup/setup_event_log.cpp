@@ -12,6 +12,10 @@ constexpr wchar_t kEventSource[] = L"ZorqClient Setup";
 constexpr DWORD kInformationEventId = 0x6000F0F1;
 constexpr int kTextChars = 1024;
 
+constexpr EventLogCalls kSystemCalls = {&::RegisterEventSourceW, &::ReportEventW,
+                                        &::DeregisterEventSource};
+const EventLogCalls* g_calls = &kSystemCalls;
+
 }  // namespace
 
 void ReportSetupEvent(SetupEventKind kind, const wchar_t* format, ...) {
@@ -23,12 +27,21 @@ void ReportSetupEvent(SetupEventKind kind, const wchar_t* format, ...) {
   if (std::vswprintf(text, kTextChars, format, arguments) < 0) text[kTextChars - 1] = L'\0';
   va_end(arguments);
 
-  const HANDLE source = ::RegisterEventSourceW(nullptr, kEventSource);
+  const HANDLE source = g_calls->register_source(nullptr, kEventSource);
   if (!source) return;
   const wchar_t* strings[] = {text};
-  ::ReportEventW(source, static_cast<WORD>(kind), 0, kInformationEventId, nullptr, 1, 0, strings,
-                 nullptr);
-  ::DeregisterEventSource(source);
+  g_calls->report(source, static_cast<WORD>(kind), 0, kInformationEventId, nullptr, 1, 0, strings,
+                  nullptr);
+  g_calls->deregister(source);
+}
+
+ScopedEventLogCallsForTesting::ScopedEventLogCallsForTesting(const EventLogCalls& calls)
+    : previous_(g_calls) {
+  g_calls = &calls;
+}
+
+ScopedEventLogCallsForTesting::~ScopedEventLogCallsForTesting() {
+  g_calls = previous_;
 }
 
 }  // namespace setup

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "journal.h"
+#include "win/scoped_registry_key.h"
 
 namespace {
 
@@ -32,18 +33,21 @@ bool SetText(HKEY key, const wchar_t* name, const std::wstring& text) {
                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-// The product key goes too when the device marker was all it held.
-void DeleteProductKeyWhenEmpty() {
-  HKEY key = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-    return;
+// True when the key exists and holds neither values nor subkeys.
+bool IsEmptyKey(HKEY root, const wchar_t* subkey) {
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(root, subkey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return false;
+  const win::ScopedRegistryKey key(opened);
   DWORD subkeys = 0;
   DWORD values = 0;
-  const LONG queried = ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr,
-                                          nullptr, &values, nullptr, nullptr, nullptr, nullptr);
-  ::RegCloseKey(key);
-  if (queried == ERROR_SUCCESS && subkeys == 0 && values == 0)
-    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
+  return ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                            &values, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+         subkeys == 0 && values == 0;
+}
+
+// The product key goes too when the device marker was all it held.
+void DeleteProductKeyWhenEmpty() {
+  if (IsEmptyKey(HKEY_LOCAL_MACHINE, kProductKey)) ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProductKey);
 }
 
 }  // namespace
@@ -53,13 +57,13 @@ extern "C" {
 // Answers 1 when the device is registered, else 0.
 int WINAPI InstallVirtualCapturer() {
   plugins::JournalCall(L"InstallVirtualCapturer", {});
-  HKEY key = nullptr;
-  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+  HKEY created = nullptr;
+  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kDeviceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &created, nullptr) != ERROR_SUCCESS)
     return 0;
-  const bool written =
-      SetText(key, L"FriendlyName", kFriendlyName) && SetText(key, L"Module", ThisModulePath());
-  ::RegCloseKey(key);
+  const win::ScopedRegistryKey key(created);
+  const bool written = SetText(key.get(), L"FriendlyName", kFriendlyName) &&
+                       SetText(key.get(), L"Module", ThisModulePath());
   return written ? 1 : 0;
 }
 

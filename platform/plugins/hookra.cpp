@@ -26,7 +26,9 @@ extern "C" {
 int WINAPI InstallReport(DWORD result_code, LPCWSTR option, LPCWSTR action, int flag) {
   plugins::JournalCall(L"InstallReport", {Hex(result_code), plugins::TextArgument(option),
                                           plugins::TextArgument(action), std::to_wstring(flag)});
-  return plugins::RecordReport(result_code, option, action, flag);
+  const int recorded = plugins::RecordReport(result_code, option, action, flag);
+  plugins::HoldUntilAMessageIsSent();
+  return recorded;
 }
 
 int WINAPI PostInstallReport() {

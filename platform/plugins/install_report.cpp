@@ -72,4 +72,15 @@ int DeliverReport() {
   return 1;
 }
 
+void HoldUntilAMessageIsSent() {
+  if (::GetEnvironmentVariableW(L"PLUGIN_HOLD_REPORT", nullptr, 0) == 0) return;
+  constexpr DWORD kBoundMs = 60000;
+  const DWORD start = ::GetTickCount();
+  // Looks at the queue without handling anything in it.
+  while (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE) &&
+         ::GetTickCount() - start < kBoundMs) {
+    ::Sleep(10);
+  }
+}
+
 }  // namespace plugins

@@ -16,4 +16,10 @@ int RecordReport(DWORD result_code, LPCWSTR option, LPCWSTR action, int flag);
 // delivered, 0 when none was pending or the log could not be written.
 int DeliverReport();
 
+// For tests of the caller's wait between the two calls: when PLUGIN_HOLD_REPORT is set,
+// returns only once a message sent by another thread or process waits for the calling
+// thread (at most a minute), so that the message is certain to be pending when the
+// caller's wait begins. Returns at once otherwise.
+void HoldUntilAMessageIsSent();
+
 }  // namespace plugins

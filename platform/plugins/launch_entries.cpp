@@ -8,6 +8,9 @@
 
 #include <string>
 
+#include "win/com_ptr.h"
+#include "win/scoped_registry_key.h"
+
 namespace plugins {
 namespace {
 
@@ -16,24 +19,6 @@ constexpr int kStartMenu = 2;
 constexpr int kQuickLaunch = 4;
 constexpr int kStartup = 8;
 constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
-// A COM reference released at scope end.
-template <typename T>
-class ComRef {
- public:
-  ComRef() = default;
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  ~ComRef() {
-    if (p_) p_->Release();
-  }
-  T* get() const { return p_; }
-  T* operator->() const { return p_; }
-  void** out() { return reinterpret_cast<void**>(&p_); }
-
- private:
-  T* p_ = nullptr;
-};
 
 // COM for the calling thread, whatever the host did: undone only when done here.
 class ComScope {
@@ -96,38 +81,36 @@ std::wstring ShortcutPath(int kind, const std::wstring& name, bool create_folder
 bool SaveShortcut(const std::wstring& path, const std::wstring& target, const std::wstring& folder,
                   const std::wstring& description) {
   ComScope com;
-  ComRef<IShellLinkW> link;
+  win::ComPtr<IShellLinkW> link;
   if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                link.out())))
+                                link.ReceiveVoid())))
     return false;
   link->SetPath(target.c_str());
   link->SetWorkingDirectory(folder.c_str());
   link->SetDescription(description.c_str());
-  ComRef<IPersistFile> file;
-  return SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.out())) &&
+  win::ComPtr<IPersistFile> file;
+  return SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.ReceiveVoid())) &&
          SUCCEEDED(file->Save(path.c_str(), TRUE));
 }
 
 bool SetStartupValue(const std::wstring& name, const std::wstring& target) {
-  HKEY key = nullptr;
-  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+  HKEY created = nullptr;
+  if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &created, nullptr) != ERROR_SUCCESS)
     return false;
+  const win::ScopedRegistryKey key(created);
   const std::wstring command = L"\"" + target + L"\"";
-  const LONG set =
-      ::RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                       static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-  ::RegCloseKey(key);
-  return set == ERROR_SUCCESS;
+  return ::RegSetValueExW(
+             key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+             static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 bool DeleteStartupValue(const std::wstring& name) {
-  HKEY key = nullptr;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS)
     return false;
-  const LONG deleted = ::RegDeleteValueW(key, name.c_str());
-  ::RegCloseKey(key);
-  return deleted == ERROR_SUCCESS;
+  const win::ScopedRegistryKey key(opened);
+  return ::RegDeleteValueW(key.get(), name.c_str()) == ERROR_SUCCESS;
 }
 
 bool CreateEntry(int kind, const std::wstring& folder, const std::wstring& exe_name,

@@ -77,6 +77,8 @@ Answers ReadAnswers(const std::wstring& path, const WizardChoices& defaults) {
   answers.start = ReadNumber(path, L"Start").value_or(0) != 0;
   answers.cancel_after_files = ReadNumber(path, L"CancelAfterFiles").value_or(0);
   answers.finish = ReadNumber(path, L"Finish");
+  answers.repeat_install_after_files = ReadNumber(path, L"RepeatInstallAfterFiles").value_or(0);
+  answers.answered_folder = ReadText(path, L"AnsweredFolder");
   return answers;
 }
 

@@ -19,6 +19,9 @@ struct Answers {
   bool start = false;          // ask for the installation at once
   int cancel_after_files = 0;  // > 0: cancel after that many extracted files
   std::optional<int> finish;   // close type sent once progress reached 100
+  // For tests of the installer against an engine that misbehaves:
+  int repeat_install_after_files = 0;           // > 0: ask again after that many files
+  std::optional<std::wstring> answered_folder;  // what GetInstallFolder answers, unchecked
 };
 
 // `folder` with a backslash appended when it lacks one (empty stays empty).

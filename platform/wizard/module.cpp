@@ -8,6 +8,8 @@
 
 #include "engine/ui_engine.h"
 #include "module.h"
+#include "win/com_object.h"
+#include "win/com_ptr.h"
 #include "wizard_engine.h"
 
 namespace parvel {
@@ -15,40 +17,19 @@ namespace {
 
 LONG g_module_locks = 0;
 
-class EngineFactory final : public IClassFactory {
+class EngineFactory final : public win::ComObject<IClassFactory> {
  public:
   EngineFactory() { LockModule(); }
-  EngineFactory(const EngineFactory&) = delete;
-  EngineFactory& operator=(const EngineFactory&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override {
-    return static_cast<ULONG>(::InterlockedIncrement(&references_));
-  }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = ::InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    WizardEngine* engine = new (std::nothrow) WizardEngine();
-    if (!engine) return E_OUTOFMEMORY;
-    const HRESULT result = engine->QueryInterface(iid, object);
-    engine->Release();
-    return result;
+    auto* made = new (std::nothrow) WizardEngine();
+    if (!made) return E_OUTOFMEMORY;
+    // Held while asked: an unknown interface leaves the engine unowned, and it goes.
+    const win::ComPtr<WizardEngine> engine(made);
+    return engine->QueryInterface(iid, object);
   }
   HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
     if (lock)
@@ -59,9 +40,7 @@ class EngineFactory final : public IClassFactory {
   }
 
  private:
-  ~EngineFactory() { UnlockModule(); }
-
-  LONG references_ = 1;
+  ~EngineFactory() override { UnlockModule(); }
 };
 
 }  // namespace
@@ -80,11 +59,10 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
   if (clsid != setup::CLSID_SetupUIEngine) return CLASS_E_CLASSNOTAVAILABLE;
-  auto* factory = new (std::nothrow) parvel::EngineFactory();
-  if (!factory) return E_OUTOFMEMORY;
-  const HRESULT result = factory->QueryInterface(iid, object);
-  factory->Release();
-  return result;
+  auto* made = new (std::nothrow) parvel::EngineFactory();
+  if (!made) return E_OUTOFMEMORY;
+  const win::ComPtr<parvel::EngineFactory> factory(made);
+  return factory->QueryInterface(iid, object);
 }
 
 STDAPI DllCanUnloadNow() {

@@ -32,27 +32,6 @@ WizardEngine::~WizardEngine() {
   UnlockModule();
 }
 
-HRESULT STDMETHODCALLTYPE WizardEngine::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (iid == IID_IUnknown || iid == setup::IID_ISetupUIEngine) {
-    *object = static_cast<setup::ISetupUIEngine*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE WizardEngine::AddRef() {
-  return static_cast<ULONG>(::InterlockedIncrement(&references_));
-}
-
-ULONG STDMETHODCALLTYPE WizardEngine::Release() {
-  const LONG left = ::InterlockedDecrement(&references_);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
-}
-
 BOOL STDMETHODCALLTYPE WizardEngine::PreTranslateMessage(MSG* message) {
   return window_.PreTranslate(message);
 }
@@ -120,6 +99,9 @@ HRESULT STDMETHODCALLTYPE WizardEngine::SetCurrentFile(LPCWSTR file_name, ULONGL
   Journal(L"SetCurrentFile", {Text(file_name), std::to_wstring(size)});
   window_.SetCurrentFile(file_name, size);
   ++files_;
+  if (state_ == State::kInstalling && answers_.repeat_install_after_files > 0 &&
+      files_ == answers_.repeat_install_after_files)
+    PostToFrame(setup::WM_SETUP_INSTALL, 0);
   if (state_ == State::kInstalling && answers_.cancel_after_files > 0 &&
       files_ == answers_.cancel_after_files)
     OnCancelRequested();
@@ -129,7 +111,8 @@ HRESULT STDMETHODCALLTYPE WizardEngine::SetCurrentFile(LPCWSTR file_name, ULONGL
 HRESULT STDMETHODCALLTYPE WizardEngine::GetInstallFolder(LPWSTR buffer, int capacity) {
   Journal(L"GetInstallFolder", {std::to_wstring(capacity)});
   if (!buffer || capacity <= 0) return E_INVALIDARG;
-  const std::wstring& folder = choices_.folder;
+  const std::wstring& folder =
+      answers_.answered_folder ? *answers_.answered_folder : choices_.folder;
   if (folder.size() >= static_cast<size_t>(capacity)) {
     buffer[0] = L'\0';
     return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);

@@ -10,20 +10,15 @@
 
 #include "choices.h"
 #include "engine/ui_engine.h"
+#include "win/com_object.h"
 #include "wizard_window.h"
 
 namespace parvel {
 
-class WizardEngine final : public setup::ISetupUIEngine, private WizardWindowEvents {
+class WizardEngine final : public win::ComObject<setup::ISetupUIEngine>,
+                           private WizardWindowEvents {
  public:
   WizardEngine();
-  WizardEngine(const WizardEngine&) = delete;
-  WizardEngine& operator=(const WizardEngine&) = delete;
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   // ISetupUIEngine
   BOOL STDMETHODCALLTYPE PreTranslateMessage(MSG* message) override;
@@ -54,7 +49,7 @@ class WizardEngine final : public setup::ISetupUIEngine, private WizardWindowEve
     kClosed,      // 1319 sent
   };
 
-  ~WizardEngine();
+  ~WizardEngine() override;
 
   // WizardWindowEvents: what the person, or the answer file for them, asked for.
   void OnInstallRequested() override;
@@ -66,7 +61,6 @@ class WizardEngine final : public setup::ISetupUIEngine, private WizardWindowEve
   void RequestFinish(int close_type);
   void PostToFrame(UINT message, LPARAM lparam);
 
-  LONG references_ = 1;
   HWND frame_ = nullptr;
   State state_ = State::kNew;
   WizardChoices choices_;

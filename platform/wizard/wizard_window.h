@@ -33,7 +33,6 @@ class WizardWindow {
   // Creates and shows the window on its options page, filled with `initial`.
   bool Create(const WizardChoices& initial, bool upgrade);
   void Destroy();
-  bool IsOpen() const { return hwnd_ != nullptr; }
 
   // The options as the page shows them; the folder ends with a backslash.
   WizardChoices ReadChoices() const;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/peer_message.h"
 #include "app/tests/installer_process.h"
 #include "payload/combined/tests/combined_test_support.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
@@ -107,7 +108,32 @@ struct Answers {
   int cancel_after_files = 0;
   int finish = 0;
   int start = 1;
+  // An engine that misbehaves: asks again for the installation, answers a folder as is.
+  int repeat_install_after_files = 0;
+  std::string answered_folder;
 };
+
+// The wizard's choices and steps; the engine behaves.
+Answers Chosen(int autorun, int entry1, int entry4, int cancel_after_files, int finish) {
+  Answers answers;
+  answers.autorun = autorun;
+  answers.entry1 = entry1;
+  answers.entry4 = entry4;
+  answers.cancel_after_files = cancel_after_files;
+  answers.finish = finish;
+  return answers;
+}
+
+// The entries of `journal` among `names`, in journal order.
+std::vector<std::wstring> EntriesAmong(const std::vector<std::wstring>& journal,
+                                       const std::vector<std::wstring>& names) {
+  std::vector<std::wstring> entries;
+  for (const std::wstring& line : journal) {
+    const std::wstring entry = line.substr(0, line.find(L'|'));
+    if (std::find(names.begin(), names.end(), entry) != names.end()) entries.push_back(entry);
+  }
+  return entries;
+}
 
 class InstallProcessTest : public ::testing::Test {
  protected:
@@ -125,6 +151,7 @@ class InstallProcessTest : public ::testing::Test {
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", nullptr);
     ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", nullptr);
     ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", nullptr);
+    ::SetEnvironmentVariableW(L"PLUGIN_HOLD_REPORT", nullptr);
     ForgetInstallation();
   }
 
@@ -144,9 +171,11 @@ class InstallProcessTest : public ::testing::Test {
   }
 
   // An installer in `name`\ whose "UIENGINE" holds the wizard and the plug-in (each
-  // optional) and whose "ARCHIVER" holds `client`.
+  // optional) and whose "ARCHIVER" holds `client` with the plug-ins (the capture device's
+  // optional) and the client program.
   std::wstring MakeInstaller(const std::wstring& name, const Tree& client, bool with_wizard = true,
-                             bool with_plugins = true) {
+                             bool with_plugins = true, bool with_capturer = true,
+                             bool client_in_ui = false) {
     const std::wstring ui = temp_ / (name + L"_ui\\");
     const std::wstring payload = temp_ / (name + L"_client\\");
     EXPECT_TRUE(testutil::MakeFolders(ui));
@@ -159,11 +188,17 @@ class InstallProcessTest : public ::testing::Test {
       EXPECT_TRUE(::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (ui + L"Hookra.dll").c_str(), FALSE));
       EXPECT_TRUE(
           ::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(), (payload + L"Hookra.dll").c_str(), FALSE));
-      EXPECT_TRUE(::CopyFileW(Built(ZORQ_CAMSEL32_DLL).c_str(), (payload + L"Camsel32.dll").c_str(),
-                              FALSE));
+      if (with_capturer) {
+        EXPECT_TRUE(::CopyFileW(Built(ZORQ_CAMSEL32_DLL).c_str(),
+                                (payload + L"Camsel32.dll").c_str(), FALSE));
+      }
     }
     EXPECT_TRUE(
         ::CopyFileW(Built(ZORQ_TEST_CLIENT_EXE).c_str(), (payload + L"Lumeno.exe").c_str(), FALSE));
+    if (client_in_ui) {
+      EXPECT_TRUE(
+          ::CopyFileW(Built(ZORQ_TEST_CLIENT_EXE).c_str(), (ui + L"Lumeno.exe").c_str(), FALSE));
+    }
     const std::wstring image = BlankImage(temp_ / (name + L"\\Installer.exe"));
     SetupPack(L"image --password --ui " + QuotedArgument(ui) + L" --client " +
               QuotedArgument(payload) + L" " + QuotedArgument(image));
@@ -180,13 +215,16 @@ class InstallProcessTest : public ::testing::Test {
 
   void Answer(const Answers& answers) {
     const std::wstring path = temp_ / L"answers.ini";
-    const std::string text = "[Wizard]\r\nFolder=" + Narrow(install_) +
-                             "\r\nAutorun=" + std::to_string(answers.autorun) +
-                             "\r\nEntry1=" + std::to_string(answers.entry1) +
-                             "\r\nEntry4=" + std::to_string(answers.entry4) +
-                             "\r\nStart=" + std::to_string(answers.start) +
-                             "\r\nCancelAfterFiles=" + std::to_string(answers.cancel_after_files) +
-                             "\r\nFinish=" + std::to_string(answers.finish) + "\r\n";
+    const std::string text =
+        "[Wizard]\r\nFolder=" + Narrow(install_) +
+        "\r\nAutorun=" + std::to_string(answers.autorun) +
+        "\r\nEntry1=" + std::to_string(answers.entry1) +
+        "\r\nEntry4=" + std::to_string(answers.entry4) +
+        "\r\nStart=" + std::to_string(answers.start) +
+        "\r\nCancelAfterFiles=" + std::to_string(answers.cancel_after_files) +
+        "\r\nFinish=" + std::to_string(answers.finish) +
+        "\r\nRepeatInstallAfterFiles=" + std::to_string(answers.repeat_install_after_files) +
+        "\r\nAnsweredFolder=" + answers.answered_folder + "\r\n";
     ASSERT_TRUE(WriteBytes(path, text));
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", path.c_str());
   }
@@ -209,6 +247,15 @@ class InstallProcessTest : public ::testing::Test {
   }
 
   std::vector<std::wstring> Journal() const { return Lines(journal_); }
+  // Waits until the journal holds a line of `entry`, while `process` runs.
+  bool WaitForJournalEntry(const testutil::ChildProcess& process, const std::wstring& entry) const {
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < kRunBoundMs) {
+      if (!EntriesAmong(Journal(), {entry}).empty()) return true;
+      if (::WaitForSingleObject(process.handle(), 20) != WAIT_TIMEOUT) break;
+    }
+    return !EntriesAmong(Journal(), {entry}).empty();
+  }
   std::vector<std::wstring> WizardJournal() const { return Lines(wizard_journal_); }
   static std::vector<std::wstring> Lines(const std::wstring& path) {
     std::vector<std::wstring> lines;
@@ -240,7 +287,7 @@ class InstallProcessTest : public ::testing::Test {
 
 TEST_F(InstallProcessTest, FirstInstallationCopiesRegistersAndStartsTheClient) {
   const std::wstring image = MakeInstaller(L"first", ClientFiles());
-  Answer({/*autorun=*/0, /*entry1=*/1, /*entry4=*/0, /*cancel_after_files=*/0, /*finish=*/1});
+  Answer(Chosen(/*autorun=*/0, /*entry1=*/1, /*entry4=*/0, /*cancel_after_files=*/0, /*finish=*/1));
   EXPECT_EQ(0u, Run(image));
 
   EXPECT_EQ(InstalledFiles(ClientFiles()), ReadTree(install_));
@@ -301,7 +348,7 @@ TEST_F(InstallProcessTest, FirstInstallationCopiesRegistersAndStartsTheClient) {
 
 TEST_F(InstallProcessTest, OverAnEarlierInstallationTheCatalogSaysWhatGoes) {
   const std::wstring first = MakeInstaller(L"first", ClientFiles());
-  Answer({0, 1, 0, 0, 0});
+  Answer(Chosen(0, 1, 0, 0, 0));
   ASSERT_EQ(0u, Run(first));
   ASSERT_EQ(InstalledFiles(ClientFiles()), ReadTree(install_));
   const std::wstring listed = temp_ / L"listed\\";
@@ -311,7 +358,7 @@ TEST_F(InstallProcessTest, OverAnEarlierInstallationTheCatalogSaysWhatGoes) {
   const Tree second_files = {{L"Uninst.exe", "uninstaller 2"}, {L"new.dat", "new"}};
   const std::wstring second = MakeInstaller(L"second", second_files);
   PlaceUninstaller(second, listed);
-  Answer({1, 0, 1, 0, 0});
+  Answer(Chosen(1, 0, 1, 0, 0));
   EXPECT_EQ(0u, Run(second));
 
   Tree expected = InstalledFiles(second_files);
@@ -344,25 +391,22 @@ TEST_F(InstallProcessTest, OverAnEarlierInstallationTheCatalogSaysWhatGoes) {
 
 TEST_F(InstallProcessTest, OverAnEarlierInstallationWithoutCatalogTheFolderIsEmptied) {
   const std::wstring first = MakeInstaller(L"first", ClientFiles());
-  Answer({0, 1, 0, 0, 0});
+  Answer(Chosen(0, 1, 0, 0, 0));
   ASSERT_EQ(0u, Run(first));
   ASSERT_TRUE(WriteBytes(install_ + L"user.cfg", "mine"));
 
   const Tree second_files = {{L"Uninst.exe", "uninstaller 2"}, {L"new.dat", "new"}};
   const std::wstring second = MakeInstaller(L"second", second_files);
-  Answer({0, 1, 0, 0, 0});
+  Answer(Chosen(0, 1, 0, 0, 0));
   EXPECT_EQ(0u, Run(second));
   EXPECT_EQ(InstalledFiles(second_files), ReadTree(install_));
 }
 
 TEST_F(InstallProcessTest, CancelDuringExtractionCopiesAndRegistersNothing) {
+  // The report goes through the staging folder, whose plug-in the cancel may come before:
+  // the copy restored into the user-interface folder is taken then.
   const std::wstring image = MakeInstaller(L"cancel", ClientFiles());
-  // The report goes through the staging folder's plug-in, which the cancel may come
-  // before; the system's search then finds the copy beside the installer.
-  ASSERT_TRUE(::CopyFileW(Built(ZORQ_HOOKRA_DLL).c_str(),
-                          (image.substr(0, image.find_last_of(L'\\') + 1) + L"Hookra.dll").c_str(),
-                          FALSE));
-  Answer({0, 1, 0, /*cancel_after_files=*/1, 0});
+  Answer(Chosen(0, 1, 0, /*cancel_after_files=*/1, 0));
   EXPECT_EQ(0u, Run(image));
 
   EXPECT_FALSE(PathExists(install_));
@@ -418,6 +462,8 @@ TEST_F(InstallProcessTest, SecondInstallerActivatesTheRunningWizard) {
                                  L"Activate", L"Activate", L"Sent|1317|2", L"Sent|1319"}),
       Course(WizardJournal()));
   EXPECT_FALSE(PathExists(install_));
+  // A cancel before any installation reports nothing: no plug-in was called at all.
+  EXPECT_EQ(std::vector<std::wstring>{}, Journal());
 }
 
 TEST_F(InstallProcessTest, StagingFolderInUseMovesToTheNextNumber) {
@@ -427,7 +473,7 @@ TEST_F(InstallProcessTest, StagingFolderInUseMovesToTheNextNumber) {
   win::ScopedHandle held(::CreateFileW(busy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                        OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(held.valid());
-  Answer({0, 1, 0, 0, 0});
+  Answer(Chosen(0, 1, 0, 0, 0));
   EXPECT_EQ(0u, Run(image));
 
   EXPECT_EQ(InstalledFiles(ClientFiles()), ReadTree(install_));
@@ -436,9 +482,95 @@ TEST_F(InstallProcessTest, StagingFolderInUseMovesToTheNextNumber) {
             Calls(Journal(), L"TermRunningInstance"));
 }
 
+// The report waits 1500 ms between its two calls, longer than a second installer waits for
+// an answer: the frame answers throughout. The plug-in holds the report until the peer's
+// message is pending, and one journal for wizard and plug-ins keeps the calls in order.
+TEST_F(InstallProcessTest, FrameAnswersPeersDuringTheReportWait) {
+  const std::wstring image = MakeInstaller(L"report", ClientFiles());
+  Answer(Chosen(0, 1, 0, 0, /*finish=*/0));
+  ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", journal_.c_str());
+  ::SetEnvironmentVariableW(L"PLUGIN_HOLD_REPORT", L"1");
+  ASSERT_FALSE(HasFailure());
+  testutil::ChildProcess installer(image, L"");
+  const HWND frame = testutil::WaitForWindow(installer, kSetupFrameTitle, nullptr);
+  ASSERT_NE(nullptr, frame);
+  ASSERT_TRUE(WaitForJournalEntry(installer, L"InstallReport"));
+  EXPECT_EQ(0, SendPeerCommand(frame, kPeerCommandActivate, 0));
+  DWORD code = 0xFFFFFFFF;
+  EXPECT_TRUE(installer.WaitForExit(kRunBoundMs, &code));
+  EXPECT_EQ(0u, code);
+
+  EXPECT_EQ((std::vector<std::wstring>{L"InstallReport", L"Activate", L"PostInstallReport"}),
+            EntriesAmong(Journal(), {L"InstallReport", L"Activate", L"PostInstallReport"}));
+}
+
+// A start request repeated while the files are restored: one installation, not one nested
+// inside the other (which would empty the staging folder being restored into).
+TEST_F(InstallProcessTest, RepeatedStartRequestDuringTheInstallationIsIgnored) {
+  const std::wstring image = MakeInstaller(L"repeat", ClientFiles());
+  Answers answers;
+  answers.repeat_install_after_files = 1;
+  Answer(answers);
+  EXPECT_EQ(0u, Run(image));
+
+  EXPECT_EQ(InstalledFiles(ClientFiles()), ReadTree(install_));
+  const std::vector<std::wstring> journal = Journal();
+  EXPECT_EQ(1u, Calls(journal, L"TermRunningInstance").size());
+  EXPECT_EQ(1u, Calls(journal, L"InstallReport").size());
+  const std::vector<std::wstring> wizard = WizardJournal();
+  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\",
+                                       L"Show||0", L"Sent|1315", L"Sent|1315", L"Sent|1317|0",
+                                       L"Close", L"Sent|1319"}),
+            Course(wizard));
+  const std::vector<int> progress = Progress(wizard);
+  EXPECT_EQ(1, std::count(progress.begin(), progress.end(), 100));
+  EXPECT_EQ(InstalledFiles(ClientFiles()).size(), Calls(wizard, L"SetCurrentFile").size());
+}
+
+// An engine answering a relative install folder: nothing is copied, and the client is not
+// started through it (here it would be the program of that name in the current directory,
+// the user-interface folder).
+TEST_F(InstallProcessTest, RelativeInstallFolderStartsNoClient) {
+  const std::wstring image = MakeInstaller(L"relative", ClientFiles(), true, true, true,
+                                           /*client_in_ui=*/true);
+  Answers answers;
+  answers.finish = 1;
+  answers.answered_folder = ".\\";
+  Answer(answers);
+  EXPECT_EQ(0u, Run(image));
+
+  EXPECT_FALSE(PathExists(install_));
+  EXPECT_FALSE(IsMarkedInstalled());
+  EXPECT_FALSE(PathExists(client_marker_));
+  EXPECT_EQ(
+      (std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\", L"Show||0",
+                                 L"Sent|1315", L"Sent|1317|1", L"Close", L"Sent|1319"}),
+      Course(WizardJournal()));
+}
+
+// A payload without the capture device's plug-in, and a copy planted beside the installer
+// (where a downloaded installer's neighbours lie): the planted copy is never loaded.
+TEST_F(InstallProcessTest, PluginPlantedBesideTheInstallerIsNotLoaded) {
+  const std::wstring image =
+      MakeInstaller(L"planted", ClientFiles(), true, true, /*with_capturer=*/false);
+  ASSERT_TRUE(::CopyFileW(
+      Built(ZORQ_CAMSEL32_DLL).c_str(),
+      (image.substr(0, image.find_last_of(L'\\') + 1) + L"Camsel32.dll").c_str(), FALSE));
+  Answer(Chosen(0, 1, 0, 0, 0));
+  EXPECT_EQ(0u, Run(image));
+
+  Tree expected = InstalledFiles(ClientFiles());
+  expected.erase(L"Camsel32.dll");
+  EXPECT_EQ(expected, ReadTree(install_));
+  const std::vector<std::wstring> journal = Journal();
+  EXPECT_FALSE(Calls(journal, L"TermRunningInstance").empty());  // the journal is written
+  EXPECT_TRUE(Calls(journal, L"UninstVirtualCapturer").empty());
+  EXPECT_TRUE(Calls(journal, L"InstallVirtualCapturer").empty());
+}
+
 TEST_F(InstallProcessTest, MissingPluginsDoNotStopTheInstallation) {
   const std::wstring image = MakeInstaller(L"bare", ClientFiles(), true, /*with_plugins=*/false);
-  Answer({1, 1, 1, 0, 0});
+  Answer(Chosen(1, 1, 1, 0, 0));
   EXPECT_EQ(0u, Run(image));
 
   EXPECT_EQ(InstalledFiles(ClientFiles(), false), ReadTree(install_));

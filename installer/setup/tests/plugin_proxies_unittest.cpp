@@ -5,23 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "setup/library_search.h"
+#include "setup/setup_paths.h"
+#include "testutil/test_files.h"
+#include "win/scoped_handle.h"
 
 namespace setup {
 namespace {
 
-std::wstring ExecutableFolder() {
-  wchar_t path[MAX_PATH] = {};
-  ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder = path;
-  return folder.substr(0, folder.find_last_of(L'\\') + 1);
-}
+using testutil::ProgramFolder;
 
 std::wstring TestPlugin(const wchar_t* where, const wchar_t* file) {
-  return ExecutableFolder() + L"test_plugins\\" + where + L"\\" + file;
+  return ProgramFolder() + L"test_plugins\\" + where + L"\\" + file;
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -33,19 +32,38 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
-// Each test runs in a fresh temporary folder made current, with its own journal. A copy
-// of Hookra.dll may be placed beside the test program for the duration of one test.
+std::wstring UIEngineFolder() {
+  wchar_t folder[kMaxPathChars] = {};
+  EXPECT_EQ(1, CSetupPaths::Instance().GetUIEngineFolder(folder, kMaxPathChars));
+  return folder;
+}
+
+// A copy of a test plug-in placed somewhere outside the test's own folder for the length
+// of one test.
+class PlacedCopy {
+ public:
+  PlacedCopy(const std::wstring& source, std::wstring target) : target_(std::move(target)) {
+    placed_ = ::CopyFileW(source.c_str(), target_.c_str(), FALSE) != FALSE;
+  }
+  ~PlacedCopy() {
+    if (placed_) ::DeleteFileW(target_.c_str());
+  }
+  PlacedCopy(const PlacedCopy&) = delete;
+  PlacedCopy& operator=(const PlacedCopy&) = delete;
+  bool placed() const { return placed_; }
+
+ private:
+  std::wstring target_;
+  bool placed_ = false;
+};
+
+// Each test runs in a fresh temporary folder made current, with its own journal; the
+// user-interface folder starts without a Hookra.dll.
 class PluginProxyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    static int counter = 0;
-    folder_ = std::wstring(temp) + L"zorq_proxies_" + std::to_wstring(::GetCurrentProcessId()) +
-              L"_" + std::to_wstring(++counter);
-    ASSERT_TRUE(::CreateDirectoryW(folder_.c_str(), nullptr));
-    journal_ = std::wstring(temp) + L"zorq_proxies_" + std::to_wstring(::GetCurrentProcessId()) +
-               L"_" + std::to_wstring(counter) + L".log";
+    ::DeleteFileW((UIEngineFolder() + L"Hookra.dll").c_str());
+    ASSERT_TRUE(testutil::MakeFolders(folder_));
     ASSERT_TRUE(::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", journal_.c_str()));
     wchar_t previous[MAX_PATH];
     ::GetCurrentDirectoryW(MAX_PATH, previous);
@@ -56,44 +74,34 @@ class PluginProxyTest : public ::testing::Test {
   void TearDown() override {
     ::SetCurrentDirectoryW(previous_directory_.c_str());
     ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", nullptr);
-    if (!beside_exe_.empty()) {
-      EXPECT_TRUE(::DeleteFileW(beside_exe_.c_str()));
-    }
-    for (const std::wstring& file : copied_) ::DeleteFileW(file.c_str());
-    ::RemoveDirectoryW(folder_.c_str());
-    ::DeleteFileW(journal_.c_str());
   }
 
   void CopyToCurrentDirectory(const wchar_t* where, const wchar_t* file) {
-    const std::wstring target = folder_ + L"\\" + file;
-    ASSERT_TRUE(::CopyFileW(TestPlugin(where, file).c_str(), target.c_str(), TRUE));
-    copied_.push_back(target);
-  }
-
-  void PlaceHookraBesideExecutable() {
-    beside_exe_ = ExecutableFolder() + L"Hookra.dll";
     ASSERT_TRUE(
-        ::CopyFileW(TestPlugin(L"beside_exe", L"Hookra.dll").c_str(), beside_exe_.c_str(), FALSE));
+        ::CopyFileW(TestPlugin(where, file).c_str(), (folder_ + L"\\" + file).c_str(), TRUE));
   }
 
-  std::vector<std::string> JournalLines() const {
-    std::ifstream in(Utf8(journal_));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+  // The copy that a download folder could hold beside the installer.
+  std::unique_ptr<PlacedCopy> PlaceHookraBesideExecutable() {
+    auto copy = std::make_unique<PlacedCopy>(TestPlugin(L"beside_exe", L"Hookra.dll"),
+                                             ProgramFolder() + L"Hookra.dll");
+    EXPECT_TRUE(copy->placed());
+    return copy;
   }
+
+  std::vector<std::string> JournalLines() const { return testutil::ReadLines(journal_); }
 
   std::string Cwd() const { return " cwd=" + Utf8(folder_); }
 
-  std::wstring folder_;
-  std::wstring journal_;
+  const testutil::TempFolder temp_;
+  // Without a trailing backslash, as the current directory reads.
+  const std::wstring folder_ = temp_ / L"current";
+  const std::wstring journal_ = temp_ / L"journal.log";
   std::wstring previous_directory_;
-  std::wstring beside_exe_;
-  std::vector<std::wstring> copied_;
 };
 
 TEST_F(PluginProxyTest, CopyInCurrentDirectoryWinsOverTheOneBesideTheProgram) {
-  PlaceHookraBesideExecutable();
+  const auto beside_exe = PlaceHookraBesideExecutable();
   CopyToCurrentDirectory(L"current_dir", L"Hookra.dll");
   {
     CHookraProxy proxy;
@@ -106,16 +114,31 @@ TEST_F(PluginProxyTest, CopyInCurrentDirectoryWinsOverTheOneBesideTheProgram) {
             JournalLines());
 }
 
-TEST_F(PluginProxyTest, WithoutACopyInCurrentDirectoryTheSystemSearchDecides) {
-  PlaceHookraBesideExecutable();
+// The installer's own folder is usually a download folder: a copy there is never taken.
+TEST_F(PluginProxyTest, WithoutACopyInCurrentDirectoryTheUserInterfaceFolderCopyIsTaken) {
+  const auto beside_exe = PlaceHookraBesideExecutable();
+  const PlacedCopy in_ui_folder(TestPlugin(L"ui_folder", L"Hookra.dll"),
+                                UIEngineFolder() + L"Hookra.dll");
+  ASSERT_TRUE(in_ui_folder.placed());
   {
     CHookraProxy proxy;
     EXPECT_EQ(44, proxy.TermAuxiliaryInstance(L"D:\\x\\"));
   }
-  EXPECT_EQ((std::vector<std::string>{"beside-exe attach",
-                                      "beside-exe TermAuxiliaryInstance [D:\\x\\]" + Cwd(),
-                                      "beside-exe detach"}),
+  EXPECT_EQ((std::vector<std::string>{"ui-folder attach",
+                                      "ui-folder TermAuxiliaryInstance [D:\\x\\]" + Cwd(),
+                                      "ui-folder detach"}),
             JournalLines());
+}
+
+TEST_F(PluginProxyTest, WithoutACopyInCurrentDirectoryOrUserInterfaceFolderNothingIsLoaded) {
+  const auto beside_exe = PlaceHookraBesideExecutable();
+  EXPECT_EQ(UIEngineFolder() + L"Hookra.dll", CurrentDirectoryFirstPath(L"Hookra.dll"));
+  {
+    CHookraProxy proxy;
+    EXPECT_EQ(0, proxy.TermAuxiliaryInstance(L"D:\\x\\"));
+    EXPECT_FALSE(proxy.IsLoaded());
+  }
+  EXPECT_TRUE(JournalLines().empty());
 }
 
 TEST_F(PluginProxyTest, EachCallSiteLoadsOnceAndFreesOnDestruction) {
@@ -198,6 +221,24 @@ TEST_F(PluginProxyTest, UserLibraryIsTakenFromTheSystemFolderOnly) {
     EXPECT_EQ(::GetModuleHandleW(L"user32.dll"), proxy.module());
   }
   EXPECT_TRUE(JournalLines().empty());
+}
+
+// Narrowing the search is process-wide and cannot be undone: the later tests load their
+// libraries by full path only.
+TEST(LibrarySearchTest, BareNamesStopReachingTheProgramFolder) {
+  const PlacedCopy beside_exe(TestPlugin(L"beside_exe", L"Hookra.dll"),
+                              ProgramFolder() + L"Hookra.dll");
+  ASSERT_TRUE(beside_exe.placed());
+  ASSERT_EQ(nullptr, ::GetModuleHandleW(L"Hookra.dll"));
+
+  ASSERT_TRUE(RestrictLibrarySearchToSystemFolder());
+  const win::ScopedModule by_name(::LoadLibraryW(L"Hookra.dll"));
+  EXPECT_FALSE(by_name);
+  const win::ScopedModule by_path(
+      LoadLibraryWithItsFolder((ProgramFolder() + L"Hookra.dll").c_str()));
+  EXPECT_TRUE(by_path);
+  const win::ScopedModule system(::LoadLibraryW(L"version.dll"));
+  EXPECT_TRUE(system);
 }
 
 }  // namespace

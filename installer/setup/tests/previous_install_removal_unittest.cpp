@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -148,8 +150,15 @@ TEST_F(RemovalTest, WithoutCatalogTheFolderIsEmptiedAndTheUninstallerGoesLast) {
   }
 }
 
-TEST_F(RemovalTest, WithoutCatalogADriveRootIsLeftAlone) {
-  WriteTree(previous_, {{L"Lumeno.exe", "client"}, {L"sub\\f.dat", "f"}});
+// With or without a catalog: the catalog's paths would be taken below the root as
+// readily as the emptying would clear it.
+class RootRemovalTest : public RemovalTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RootRemovalTest, ADriveRootLosesNothing) {
+  const bool with_catalog = GetParam();
+  const Tree files = {{L"Lumeno.exe", "client"}, {L"sub\\f.dat", "f"}};
+  if (with_catalog) PlaceUninstallerListing(files);
+  WriteTree(previous_, files);
   // A drive whose root is the test's folder.
   std::wstring target = previous_;
   target.pop_back();
@@ -160,7 +169,41 @@ TEST_F(RemovalTest, WithoutCatalogADriveRootIsLeftAlone) {
 
   EXPECT_EQ(1, answer);
   EXPECT_TRUE(sink.files.empty());
-  EXPECT_EQ((Tree{{L"Lumeno.exe", "client"}, {L"sub\\f.dat", "f"}}), ReadTree(previous_));
+  EXPECT_EQ(files, ReadTree(previous_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, RootRemovalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithCatalog" : "WithoutCatalog";
+                         });
+
+// Removes a folder outside the temporary folder at the end of a test, asserts or not.
+class RemovedAtEnd {
+ public:
+  explicit RemovedAtEnd(std::wstring folder) : folder_(std::move(folder)) {}
+  ~RemovedAtEnd() { testutil::DeleteTree(folder_); }
+  RemovedAtEnd(const RemovedAtEnd&) = delete;
+  RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
+
+ private:
+  std::wstring folder_;
+};
+
+// The user's local data folder recorded as the earlier install folder.
+TEST_F(RemovalTest, CatalogBelowAWellKnownFolderDeletesNothing) {
+  wchar_t local[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local)));
+  const std::wstring known = std::wstring(local) + L"\\";
+  const std::wstring probe_name = L"zorq_removal_probe_" + std::to_wstring(::GetCurrentProcessId());
+  const RemovedAtEnd probe(known + probe_name);
+  const Tree files = {{L"listed.dat", "listed"}, {L"other.dat", "other"}};
+  WriteTree(known + probe_name + L"\\", files);
+  PlaceUninstallerWithRecords({probe_name + L"\\listed.dat"});
+  RecordingSink sink(known + probe_name + L"\\listed.dat");
+  EXPECT_EQ(1, RemovePreviousInstallation(known.c_str(), static_cast<int>(known.size()), &sink));
+
+  EXPECT_TRUE(sink.files.empty());
+  EXPECT_EQ(files, ReadTree(known + probe_name + L"\\"));
 }
 
 TEST_F(RemovalTest, EmptyPreviousFolderDoesNothing) {

@@ -6,6 +6,7 @@
 
 #include "setup/registry_values.h"
 #include "util/path_length.h"
+#include "win/scoped_registry_key.h"
 
 namespace setup {
 namespace {
@@ -35,11 +36,11 @@ DWORD TypeOf(const wchar_t* key, const wchar_t* name) {
 }
 
 void SetValue(const wchar_t* key, const wchar_t* name, DWORD type, const void* data, DWORD size) {
-  HKEY handle = nullptr;
+  HKEY created = nullptr;
   ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_WRITE,
-                                             nullptr, &handle, nullptr));
-  ::RegSetValueExW(handle, name, 0, type, static_cast<const BYTE*>(data), size);
-  ::RegCloseKey(handle);
+                                             nullptr, &created, nullptr));
+  const win::ScopedRegistryKey handle(created);
+  ::RegSetValueExW(handle.get(), name, 0, type, static_cast<const BYTE*>(data), size);
 }
 
 class RegistrationTest : public ::testing::Test {

@@ -42,7 +42,10 @@ class SetupPathsTest : public ::testing::Test {
     setup_folder_ = LocalAppData() + L"\\Lumeno\\Setup\\";
     DeleteTree(setup_folder_);
   }
-  void TearDown() override { DeleteTree(setup_folder_); }
+  void TearDown() override {
+    DeleteTree(setup_folder_);
+    ::DeleteFileW((ProgramFolder() + L"Uninst.exe").c_str());
+  }
 
   std::wstring setup_folder_;
 };
@@ -99,9 +102,7 @@ TEST_F(SetupPathsTest, UninstallerImageIsTheUninstallerBesideTheProgramElseThePr
 
   const std::wstring uninstaller = ProgramFolder() + L"Uninst.exe";
   ASSERT_TRUE(WriteBytes(uninstaller, "MZ"));
-  const std::wstring image = Call(&CSetupPaths::GetUninstallerImage);
-  ::DeleteFileW(uninstaller.c_str());
-  EXPECT_EQ(0, ::_wcsicmp(uninstaller.c_str(), image.c_str()));
+  EXPECT_EQ(0, ::_wcsicmp(uninstaller.c_str(), Call(&CSetupPaths::GetUninstallerImage).c_str()));
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ std::wstring ReadText(const wchar_t* name) {
 TEST(Camsel32Test, InstallWritesTheDeviceMarkerAndUninstallRemovesIt) {
   plugins_test::Plugin camsel(setup::kVirtualScrLibraryName);
   ASSERT_TRUE(camsel.loaded());
-  const std::wstring folder = plugins_test::MakeTestFolder(L"camsel32");
-  const std::wstring journal = folder + L"\\journal.txt";
+  const testutil::TempFolder folder;
+  const std::wstring journal = folder / L"journal.txt";
   ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", journal.c_str());
 
   auto install = camsel.Export<setup::InstallVirtualCapturerFn>("InstallVirtualCapturer");
@@ -32,7 +32,7 @@ TEST(Camsel32Test, InstallWritesTheDeviceMarkerAndUninstallRemovesIt) {
   EXPECT_EQ(install(), 1);
   EXPECT_EQ(ReadText(L"FriendlyName"), L"Lumeno Virtual Capturer");
   EXPECT_EQ(::CompareStringOrdinal(ReadText(L"Module").c_str(), -1,
-                                   (plugins_test::ExeFolder() + L"Camsel32.dll").c_str(), -1, TRUE),
+                                   (testutil::ProgramFolder() + L"Camsel32.dll").c_str(), -1, TRUE),
             CSTR_EQUAL);
 
   EXPECT_EQ(uninstall(), 1);
@@ -47,10 +47,8 @@ TEST(Camsel32Test, InstallWritesTheDeviceMarkerAndUninstallRemovesIt) {
   const std::vector<std::string> expected = {"InstallVirtualCapturer" + suffix,
                                              "UninstVirtualCapturer" + suffix,
                                              "UninstVirtualCapturer" + suffix};
-  EXPECT_EQ(plugins_test::Lines(plugins_test::ReadFileBytes(journal)), expected);
-
+  EXPECT_EQ(testutil::ReadLines(journal), expected);
   ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", nullptr);
-  plugins_test::RemoveTree(folder);
 }
 
 }  // namespace

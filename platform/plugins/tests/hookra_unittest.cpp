@@ -7,11 +7,15 @@
 
 #include "plugin_test_support.h"
 #include "plugins/plugin_exports.h"
+#include "win/com_ptr.h"
+#include "win/scoped_process_information.h"
 
 namespace {
 
-using plugins_test::FileExists;
 using plugins_test::Plugin;
+using testutil::PathExists;
+using testutil::ReadBytes;
+using testutil::ReadLines;
 
 std::string Utf8(const std::wstring& text) {
   const int bytes =
@@ -32,7 +36,9 @@ class HookraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(hookra_.loaded());
-    folder_ = plugins_test::MakeTestFolder(L"hookra_\u00e9");
+    // A name beyond ASCII: the journal writes UTF-8.
+    folder_ = temp_ / L"hookra_\u00e9";
+    ASSERT_TRUE(testutil::MakeFolders(folder_));
     journal_ = folder_ + L"\\journal.txt";
     ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", journal_.c_str());
     ::GetCurrentDirectoryW(MAX_PATH, saved_directory_);
@@ -41,7 +47,6 @@ class HookraTest : public ::testing::Test {
   void TearDown() override {
     ::SetCurrentDirectoryW(saved_directory_);
     ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", nullptr);
-    plugins_test::RemoveTree(folder_);
   }
 
   std::string Cwd() const {
@@ -51,7 +56,8 @@ class HookraTest : public ::testing::Test {
   }
 
   Plugin hookra_{setup::kHookraLibraryName};
-  std::wstring folder_;
+  testutil::TempFolder temp_;
+  std::wstring folder_;  // without a trailing backslash
   std::wstring journal_;
   wchar_t saved_directory_[MAX_PATH] = {};
 };
@@ -79,7 +85,7 @@ TEST_F(HookraTest, JournalHasOneLinePerCallWithArgumentsAndCurrentDirectory) {
       "InstallReport|0xC0000005||close|0" + Cwd(),
       "PostInstallReport" + Cwd(),
   };
-  EXPECT_EQ(plugins_test::Lines(plugins_test::ReadFileBytes(journal_)), expected);
+  EXPECT_EQ(ReadLines(journal_), expected);
 }
 
 struct ShortcutCase {
@@ -96,19 +102,18 @@ std::wstring ShortcutPath(const ShortcutCase& entry) {
 
 std::wstring ShortcutTarget(const std::wstring& path) {
   wchar_t target[MAX_PATH] = {};
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  IShellLinkW* link = nullptr;
-  if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                   reinterpret_cast<void**>(&link)))) {
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-      if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)))
-        link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH);
-      file->Release();
+  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  {
+    win::ComPtr<IShellLinkW> link;
+    win::ComPtr<IPersistFile> file;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IShellLinkW, link.ReceiveVoid())) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.ReceiveVoid())) &&
+        SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
+      link->GetPath(target, MAX_PATH, nullptr, SLGP_RAWPATH);
     }
-    link->Release();
   }
-  ::CoUninitialize();
+  if (SUCCEEDED(com)) ::CoUninitialize();
   return target;
 }
 
@@ -125,12 +130,12 @@ TEST_P(ShortcutTest, KindMakesItsOwnShortcutAndDestroyRemovesIt) {
 
   EXPECT_EQ(create(GetParam().kind, app.c_str(), L"ZorqProbe.exe"), 1);
   for (const ShortcutCase& entry : kShortcuts)
-    EXPECT_EQ(FileExists(ShortcutPath(entry)), entry.kind == GetParam().kind) << entry.kind;
+    EXPECT_EQ(PathExists(ShortcutPath(entry)), entry.kind == GetParam().kind) << entry.kind;
   EXPECT_EQ(ShortcutTarget(ShortcutPath(GetParam())), app + L"\\ZorqProbe.exe");
 
   // Entries are found by the executable's name, whatever folder is passed.
   EXPECT_EQ(destroy(GetParam().kind, L"C:\\Elsewhere\\", L"ZorqProbe.exe"), 1);
-  EXPECT_FALSE(FileExists(ShortcutPath(GetParam())));
+  EXPECT_FALSE(PathExists(ShortcutPath(GetParam())));
   EXPECT_EQ(destroy(GetParam().kind, app.c_str(), L"ZorqProbe.exe"), 0);
 }
 
@@ -162,7 +167,7 @@ TEST_F(HookraTest, ExecutableNamesWithAFolderPartMakeNoEntry) {
   EXPECT_EQ(create(1, folder_.c_str(), L"..\\ZorqProbe.exe"), 0);
   EXPECT_EQ(create(1, folder_.c_str(), L"C:ZorqProbe.exe"), 0);
   EXPECT_EQ(create(1, folder_.c_str(), nullptr), 0);
-  EXPECT_FALSE(FileExists(KnownFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\ZorqProbe.lnk"));
+  EXPECT_FALSE(PathExists(KnownFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\ZorqProbe.lnk"));
 }
 
 TEST_F(HookraTest, ReportIsRecordedThenDeliveredToTheLocalLog) {
@@ -175,42 +180,42 @@ TEST_F(HookraTest, ReportIsRecordedThenDeliveredToTheLocalLog) {
 
   EXPECT_EQ(
       hookra_.Export<setup::InstallReportFn>("InstallReport")(0, L"autorun", action.c_str(), 2), 1);
-  EXPECT_EQ(plugins_test::ReadFileBytes(reports + L"pending.txt").rfind(line, 0), 0u);
+  EXPECT_EQ(ReadBytes(reports + L"pending.txt").rfind(line, 0), 0u);
 
   auto post = hookra_.Export<setup::PostInstallReportFn>("PostInstallReport");
   EXPECT_EQ(post(), 1);
-  EXPECT_FALSE(FileExists(reports + L"pending.txt"));
-  EXPECT_NE(plugins_test::ReadFileBytes(reports + L"reports.log").find(line), std::string::npos);
+  EXPECT_FALSE(PathExists(reports + L"pending.txt"));
+  EXPECT_NE(ReadBytes(reports + L"reports.log").find(line), std::string::npos);
   EXPECT_EQ(post(), 0);
 }
 
 // A copy of the idle program started at `path`.
-win::ScopedHandle StartIdleCopy(const std::wstring& path) {
+win::ScopedProcessInformation StartIdleCopy(const std::wstring& path) {
   const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
   ::SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-  if (!::CopyFileW((plugins_test::ExeFolder() + L"plugins_test_idle.exe").c_str(), path.c_str(),
+  if (!::CopyFileW((testutil::ProgramFolder() + L"plugins_test_idle.exe").c_str(), path.c_str(),
                    FALSE))
-    return win::ScopedHandle();
+    return win::ScopedProcessInformation();
   std::wstring command = L"\"" + path + L"\"";
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process = {};
   if (!::CreateProcessW(path.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
-    return win::ScopedHandle();
-  ::CloseHandle(process.hThread);
-  return win::ScopedHandle(process.hProcess);
+    return win::ScopedProcessInformation();
+  return win::ScopedProcessInformation(process);
 }
 
-bool Running(const win::ScopedHandle& process) {
-  return ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+bool Running(const win::ScopedProcessInformation& process) {
+  return ::WaitForSingleObject(process.process(), 0) == WAIT_TIMEOUT;
 }
 
 TEST_F(HookraTest, StoppingEndsTheClientThenTheOtherProgramsOfTheFolderOnly) {
   const std::wstring app = folder_ + L"\\App";
-  win::ScopedHandle client = StartIdleCopy(app + L"\\Lumeno.exe");
-  win::ScopedHandle helper = StartIdleCopy(app + L"\\tools\\Helper.exe");
-  win::ScopedHandle neighbour = StartIdleCopy(folder_ + L"\\AppOther\\Lumeno.exe");
+  const win::ScopedProcessInformation client = StartIdleCopy(app + L"\\Lumeno.exe");
+  const win::ScopedProcessInformation helper = StartIdleCopy(app + L"\\tools\\Helper.exe");
+  const win::ScopedProcessInformation neighbour =
+      StartIdleCopy(folder_ + L"\\AppOther\\Lumeno.exe");
   ASSERT_TRUE(client.valid() && helper.valid() && neighbour.valid());
 
   auto term_running = hookra_.Export<setup::TermRunningInstanceFn>("TermRunningInstance");
@@ -229,8 +234,8 @@ TEST_F(HookraTest, StoppingEndsTheClientThenTheOtherProgramsOfTheFolderOnly) {
   EXPECT_FALSE(Running(helper));
   EXPECT_TRUE(Running(neighbour));
 
-  ::TerminateProcess(neighbour.get(), 0);
-  ::WaitForSingleObject(neighbour.get(), 10000);
+  ::TerminateProcess(neighbour.process(), 0);
+  ::WaitForSingleObject(neighbour.process(), 10000);
 }
 
 }  // namespace

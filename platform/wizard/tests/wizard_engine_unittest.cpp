@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "engine/ui_engine.h"
+#include "testutil/test_files.h"
+#include "testutil/test_pump.h"
+#include "win/com_ptr.h"
 
 namespace {
 
 using setup::ISetupUIEngine;
+using testutil::ReadLines;
 
 struct Request {
   UINT message;
@@ -44,13 +48,6 @@ std::string Utf8(const std::wstring& text) {
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0],
                           static_cast<int>(utf8.size()), nullptr, nullptr);
   return utf8;
-}
-
-std::wstring ExeFolder() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, length);
-  return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
 // The installer's hidden frame as far as the engine sees it: it records the requests.
@@ -88,27 +85,6 @@ class TestFrame {
   std::vector<Request> requests_;
 };
 
-std::wstring TempPath(const wchar_t* stem) {
-  wchar_t temp[MAX_PATH];
-  ::GetTempPathW(MAX_PATH, temp);
-  return std::wstring(temp) + stem + std::to_wstring(::GetCurrentProcessId());
-}
-
-// The lines of a UTF-8 file, without their line ends.
-std::vector<std::string> ReadLines(const std::wstring& path) {
-  win::ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  std::string bytes;
-  char buffer[4096];
-  DWORD read = 0;
-  while (file && ::ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr) && read > 0)
-    bytes.append(buffer, read);
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(bytes.substr(start, end - start));
-  return lines;
-}
-
 BOOL CALLBACK FindWizard(HWND hwnd, LPARAM found) {
   wchar_t title[64] = {};
   ::GetWindowTextW(hwnd, title, 64);
@@ -121,48 +97,34 @@ class WizardEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", nullptr);
-    ::DeleteFileW(journal_file_.c_str());
     ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", journal_file_.c_str());
-    module_.reset(::LoadLibraryW((ExeFolder() + L"Parvel.dll").c_str()));
+    module_.reset(::LoadLibraryW((testutil::ProgramFolder() + L"Parvel.dll").c_str()));
     ASSERT_TRUE(module_.valid());
     get_class_object_ = reinterpret_cast<decltype(&DllGetClassObject)>(
         reinterpret_cast<void*>(::GetProcAddress(module_.get(), "DllGetClassObject")));
     ASSERT_NE(get_class_object_, nullptr);
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(get_class_object_(setup::CLSID_SetupUIEngine, IID_IClassFactory,
-                                reinterpret_cast<void**>(&factory)),
+    win::ComPtr<IClassFactory> factory;
+    ASSERT_EQ(
+        get_class_object_(setup::CLSID_SetupUIEngine, IID_IClassFactory, factory.ReceiveVoid()),
+        S_OK);
+    EXPECT_EQ(factory->CreateInstance(nullptr, setup::IID_ISetupUIEngine, engine_.ReceiveVoid()),
               S_OK);
-    EXPECT_EQ(factory->CreateInstance(nullptr, setup::IID_ISetupUIEngine,
-                                      reinterpret_cast<void**>(&engine_)),
-              S_OK);
-    factory->Release();
-    ASSERT_NE(engine_, nullptr);
+    ASSERT_TRUE(engine_);
     ASSERT_NE(frame_.hwnd(), nullptr);
-    ASSERT_EQ(engine_->Initialize(frame_.hwnd(), ExeFolder().c_str()), S_OK);
+    ASSERT_EQ(engine_->Initialize(frame_.hwnd(), testutil::ProgramFolder().c_str()), S_OK);
   }
 
   void TearDown() override {
     // Released before the last requests are drained, so the loop no longer offers them to it.
-    if (engine_) engine_->Release();
-    engine_ = nullptr;
+    engine_.Reset();
     Drain();
-    if (!answer_file_.empty()) ::DeleteFileW(answer_file_.c_str());
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", nullptr);
     ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", nullptr);
-    ::DeleteFileW(journal_file_.c_str());
   }
 
   // Writes the answer file (ASCII) and names it in PARVEL_ANSWERS.
   void UseAnswers(const std::string& text) {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    answer_file_ = TempPath(L"parvel_answers_") + L".ini";
-    win::ScopedHandle file(::CreateFileW(answer_file_.c_str(), GENERIC_WRITE, 0, nullptr,
-                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file.valid());
-    DWORD written = 0;
-    ASSERT_TRUE(
-        ::WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+    ASSERT_TRUE(testutil::WriteBytes(answer_file_, text));
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", answer_file_.c_str());
   }
 
@@ -182,13 +144,10 @@ class WizardEngineTest : public ::testing::Test {
 
   // Dispatches until `count` requests arrived, for at most ten seconds.
   bool PumpUntilRequests(size_t count) {
-    const DWORD start = ::GetTickCount();
-    while (frame_.requests().size() < count) {
-      if (::GetTickCount() - start > 10000) return false;
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    return testutil::PumpUntil([&] {
       Drain();
-    }
-    return true;
+      return frame_.requests().size() >= count;
+    });
   }
 
   std::wstring InstallFolder() {
@@ -221,9 +180,10 @@ class WizardEngineTest : public ::testing::Test {
   win::ScopedModule module_;
   decltype(&DllGetClassObject) get_class_object_ = nullptr;
   TestFrame frame_;
-  ISetupUIEngine* engine_ = nullptr;
-  std::wstring answer_file_;
-  const std::wstring journal_file_ = TempPath(L"parvel_journal_") + L".txt";
+  win::ComPtr<ISetupUIEngine> engine_;
+  const testutil::TempFolder temp_;
+  const std::wstring answer_file_ = temp_ / L"answers.ini";
+  const std::wstring journal_file_ = temp_ / L"journal.txt";
 };
 
 class UnattendedFinishTest : public WizardEngineTest, public ::testing::WithParamInterface<int> {};
@@ -372,8 +332,8 @@ TEST_F(WizardEngineTest, CancelBeforeInstallingEndsTheProgramWithoutClose) {
   EXPECT_EQ(Wizard(), nullptr);
   // The wizard closes itself here: no Close call is journalled.
   EXPECT_EQ(ReadLines(journal_file_),
-            (std::vector<std::string>{"Initialize|" + Utf8(ExeFolder()), "Show||0", "Sent|1317|2",
-                                      "Sent|1319"}));
+            (std::vector<std::string>{"Initialize|" + Utf8(testutil::ProgramFolder()), "Show||0",
+                                      "Sent|1317|2", "Sent|1319"}));
 }
 
 TEST_F(WizardEngineTest, JournalRecordsEachCallAndRequestInOrder) {
@@ -387,11 +347,11 @@ TEST_F(WizardEngineTest, JournalRecordsEachCallAndRequestInOrder) {
   engine_->SetProgress(100);
   engine_->Close();
   EXPECT_EQ(ReadLines(journal_file_),
-            (std::vector<std::string>{"Initialize|" + Utf8(ExeFolder()), "Show|D:\\Earlier\\|2",
-                                      "Sent|1315", "SetCurrentFile|\xe8\xaf\xbe.dat|300",
-                                      "SetProgress|90", "IsAutorunSelected", "GetInstallFolder|260",
-                                      "Activate", "SetProgress|100", "Sent|1317|1", "Close",
-                                      "Sent|1319"}));
+            (std::vector<std::string>{"Initialize|" + Utf8(testutil::ProgramFolder()),
+                                      "Show|D:\\Earlier\\|2", "Sent|1315",
+                                      "SetCurrentFile|\xe8\xaf\xbe.dat|300", "SetProgress|90",
+                                      "IsAutorunSelected", "GetInstallFolder|260", "Activate",
+                                      "SetProgress|100", "Sent|1317|1", "Close", "Sent|1319"}));
 }
 
 TEST_F(WizardEngineTest, ActivateRestoresAMinimisedWizard) {
@@ -416,8 +376,7 @@ TEST_F(WizardEngineTest, LibraryHandsOutOnlyTheEngineAndStaysWhileItLives) {
       reinterpret_cast<void*>(::GetProcAddress(module_.get(), "DllCanUnloadNow")));
   ASSERT_NE(can_unload, nullptr);
   EXPECT_EQ(can_unload(), S_FALSE);
-  engine_->Release();
-  engine_ = nullptr;
+  engine_.Reset();
   EXPECT_EQ(can_unload(), S_OK);
 }
 

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "win/scoped_handle.h"
+
 #define ZORQ_WIDEN2(x) L## #x
 #define ZORQ_WIDEN(x) ZORQ_WIDEN2(x)
 
@@ -28,12 +30,12 @@ void Journal(const std::wstring& event) {
   std::string utf8(bytes, '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), &utf8[0], bytes,
                         nullptr, nullptr);
-  const HANDLE file = ::CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const win::ScopedHandle file(::CreateFileW(path, FILE_APPEND_DATA,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   DWORD written = 0;
-  ::WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-  ::CloseHandle(file);
+  ::WriteFile(file.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
 std::wstring Text(LPCWSTR text) {
