@@ -79,6 +79,12 @@ void CInstallMediator::ShowUI(HWND frame) {
 }
 
 void CInstallMediator::Finish(int close_type) {
+  if (finishing_) return;
+  finishing_ = true;
+  struct Finished {
+    bool& flag;
+    ~Finished() { flag = false; }
+  } finished{finishing_};
   m_nCloseType = close_type;
   if (!m_pEngine) return;
   if (close_type == kCloseTypeStartClient) {

@@ -59,6 +59,9 @@ class CInstallMediator : public IInstallMediator,
   int m_nSetupType;
   // Set by the first Install: installations never repeat or nest.
   bool installation_started_ = false;
+  // Set while a finish request is handled: the report's wait dispatches messages, and a
+  // finish request arriving then would report and start the client a second time.
+  bool finishing_ = false;
   // The sizes of all files extracted so far, over every installation of the process.
   std::uint64_t extracted_total_ = 0;
 };

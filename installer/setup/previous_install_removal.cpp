@@ -72,6 +72,8 @@ std::vector<Removal> ContainedRecords(const PathBuffer& folder, const CatalogRec
     if (!IsContainedItemPath(record.path)) continue;
     Removal removal{&record, folder};
     if (!removal.full_path.Append(record.path)) continue;
+    // A folder link inside the installation leads elsewhere: nothing behind it goes.
+    if (PassesThroughLink(folder.c_str(), removal.full_path.c_str())) continue;
     removals.push_back(removal);
   }
   return removals;
@@ -107,8 +109,10 @@ void EmptyFolder(const PathBuffer& folder, IFileFreeEventNotify* sink) {
   for (const ListedFile& file : files) total += SizeOf(file.findData);
   for (const ListedFile& file : files) {
     Notify(sink, file.path, SizeOf(file.findData), total);
-    // The uninstaller goes last, with the final clearing.
-    if (std::wcscmp(file.findData.cFileName, CSetupProfile::kUninstallerExe) != 0) {
+    // The uninstaller goes last, with the final clearing. The listing descends into folder
+    // links; what lies behind one is not the installation's and stays.
+    if (std::wcscmp(file.findData.cFileName, CSetupProfile::kUninstallerExe) != 0 &&
+        !PassesThroughLink(folder.c_str(), file.path)) {
       DeleteFileIfPresent(file.path);
     }
   }

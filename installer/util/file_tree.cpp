@@ -179,6 +179,28 @@ int ListFilesRecursive(const wchar_t* folder, ListedFiles* out, ListObserver obs
   return ListInto(copy, out, observer) ? 1 : 0;
 }
 
+bool PassesThroughLink(const wchar_t* root, const wchar_t* path) {
+  const auto is_separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  size_t root_length = PathLength(root);
+  while (root_length > 0 && is_separator(root[root_length - 1])) --root_length;
+  PathBuffer folder;
+  if (!folder.Assign(path)) return true;
+  // Each folder of the path, innermost first, without its trailing separator: a link
+  // named with one would be looked at through the link.
+  for (;;) {
+    wchar_t* text = folder.data();
+    size_t length = folder.length();
+    while (length > 0 && is_separator(text[length - 1])) --length;
+    while (length > 0 && !is_separator(text[length - 1])) --length;
+    while (length > 0 && is_separator(text[length - 1])) --length;
+    text[length] = L'\0';
+    folder.SyncLength();
+    if (length <= root_length) return false;
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || IsLink(attributes)) return true;
+  }
+}
+
 int DeleteFolderContents(const wchar_t* folder, int length, DeleteObserver observer) {
   PathBuffer copy;
   if (!copy.Assign(folder, length)) return 0;

@@ -40,6 +40,11 @@ int ListFilesRecursive(const wchar_t* folder, ListedFiles* out, ListObserver obs
 // removed as a link: what it points to is left alone.
 int DeleteFolderContents(const wchar_t* folder, int length, DeleteObserver observer);
 
+// True when a folder of `path` below `root` (`root` itself not included) is a link
+// (junction or symbolic link), or cannot be looked at: deleting at such a path would reach
+// outside the tree. `path` is expected to lie below `root`.
+bool PassesThroughLink(const wchar_t* root, const wchar_t* path);
+
 // Deletes everything below `folder`, read-only files included, and the folder itself.
 // Like DeleteFolderContents it never leaves the tree through a link (junction or
 // symbolic link); a `folder` that is itself a link is removed as a link.

@@ -79,6 +79,7 @@ Answers ReadAnswers(const std::wstring& path, const WizardChoices& defaults) {
   answers.finish = ReadNumber(path, L"Finish");
   answers.repeat_install_after_files = ReadNumber(path, L"RepeatInstallAfterFiles").value_or(0);
   answers.answered_folder = ReadText(path, L"AnsweredFolder");
+  answers.repeat_finish = ReadNumber(path, L"RepeatFinish").value_or(0) != 0;
   return answers;
 }
 

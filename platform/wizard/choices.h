@@ -21,6 +21,7 @@ struct Answers {
   std::optional<int> finish;   // close type sent once progress reached 100
   // For tests of the installer against an engine that misbehaves:
   int repeat_install_after_files = 0;           // > 0: ask again after that many files
+  bool repeat_finish = false;                   // the finish request is sent twice
   std::optional<std::wstring> answered_folder;  // what GetInstallFolder answers, unchecked
 };
 

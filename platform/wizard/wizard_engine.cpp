@@ -185,6 +185,7 @@ void WizardEngine::OnFinishRequested(bool start_now) {
 void WizardEngine::RequestFinish(int close_type) {
   state_ = State::kEnding;
   PostToFrame(setup::WM_SETUP_FINISH, close_type);
+  if (answers_.repeat_finish) PostToFrame(setup::WM_SETUP_FINISH, close_type);
 }
 
 void WizardEngine::PostToFrame(UINT message, LPARAM lparam) {

@@ -110,6 +110,7 @@ struct Answers {
   int start = 1;
   // An engine that misbehaves: asks again for the installation, answers a folder as is.
   int repeat_install_after_files = 0;
+  int repeat_finish = 0;
   std::string answered_folder;
 };
 
@@ -224,6 +225,7 @@ class InstallProcessTest : public ::testing::Test {
         "\r\nCancelAfterFiles=" + std::to_string(answers.cancel_after_files) +
         "\r\nFinish=" + std::to_string(answers.finish) +
         "\r\nRepeatInstallAfterFiles=" + std::to_string(answers.repeat_install_after_files) +
+        "\r\nRepeatFinish=" + std::to_string(answers.repeat_finish) +
         "\r\nAnsweredFolder=" + answers.answered_folder + "\r\n";
     ASSERT_TRUE(WriteBytes(path, text));
     ::SetEnvironmentVariableW(L"PARVEL_ANSWERS", path.c_str());
@@ -525,6 +527,27 @@ TEST_F(InstallProcessTest, RepeatedStartRequestDuringTheInstallationIsIgnored) {
   const std::vector<int> progress = Progress(wizard);
   EXPECT_EQ(1, std::count(progress.begin(), progress.end(), 100));
   EXPECT_EQ(InstalledFiles(ClientFiles()).size(), Calls(wizard, L"SetCurrentFile").size());
+}
+
+// The report's wait dispatches messages, so a second finish request can arrive inside the
+// first: it is ignored, and the report is sent and the client started once.
+TEST_F(InstallProcessTest, RepeatedFinishRequestDuringTheReportIsIgnored) {
+  const std::wstring image = MakeInstaller(L"refinish", ClientFiles());
+  Answers answers;
+  answers.finish = 1;
+  answers.repeat_finish = 1;
+  Answer(answers);
+  EXPECT_EQ(0u, Run(image));
+
+  EXPECT_EQ(InstalledFiles(ClientFiles()), ReadTree(install_));
+  const std::vector<std::wstring> journal = Journal();
+  EXPECT_EQ(1u, Calls(journal, L"InstallReport").size());
+  EXPECT_EQ(1u, Calls(journal, L"PostInstallReport").size());
+  EXPECT_EQ((std::vector<std::wstring>{L"Initialize|" + SetupFolder() + L"InstUIEngine\\",
+                                       L"Show||0", L"Sent|1315", L"Sent|1317|1", L"Sent|1317|1",
+                                       L"Close", L"Sent|1319"}),
+            Course(WizardJournal()));
+  EXPECT_EQ(1u, testutil::ReadLines(client_marker_).size());  // started once
 }
 
 // An engine answering a relative install folder: nothing is copied, and the client is not

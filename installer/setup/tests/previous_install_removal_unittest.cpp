@@ -14,6 +14,7 @@
 #include "payload/resources/payload_pack.h"
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
 #include "setup/setup_paths.h"
+#include "testutil/folder_link.h"
 
 namespace setup {
 namespace {
@@ -149,6 +150,36 @@ TEST_F(RemovalTest, WithoutCatalogTheFolderIsEmptiedAndTheUninstallerGoesLast) {
     EXPECT_EQ(15u, file.total);
   }
 }
+
+// A folder link inside the earlier installation leads out of it: with or without a
+// catalog (whose listing went through the link), what lies behind it stays.
+class LinkRemovalTest : public RemovalTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LinkRemovalTest, NothingBehindAFolderLinkIsRemoved) {
+  const bool with_catalog = GetParam();
+  const std::wstring outside = temp_ / L"outside\\";
+  WriteTree(outside, {{L"victim.dat", "keep"}, {L"deep\\victim2.dat", "keep"}});
+  WriteTree(previous_, {{L"Lumeno.exe", "client"}, {L"sub\\a.dat", "aaaa"}});
+  const testutil::FolderLink link(previous_ + L"link", temp_ / L"outside");
+  ASSERT_TRUE(link.made());
+  if (with_catalog) {
+    // The catalog as an installation would have written it: its listing follows the link.
+    ASSERT_TRUE(::CopyFileW((ProgramFolder() + L"payload_test_image.exe").c_str(),
+                            Uninstaller().c_str(), FALSE));
+    ASSERT_EQ(1, PackUninstallCatalog(Paths(previous_)));
+  }
+  RecordingSink sink(previous_ + L"Lumeno.exe");
+  EXPECT_EQ(1, Remove(&sink));
+
+  EXPECT_EQ((Tree{{L"deep\\victim2.dat", "keep"}, {L"victim.dat", "keep"}}), ReadTree(outside));
+  EXPECT_FALSE(PathExists(previous_ + L"Lumeno.exe"));
+  EXPECT_FALSE(PathExists(previous_ + L"sub\\a.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, LinkRemovalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithCatalog" : "WithoutCatalog");
+                         });
 
 // With or without a catalog: the catalog's paths would be taken below the root as
 // readily as the emptying would clear it.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "testutil/folder_link.h"
 #include "testutil/test_files.h"
-#include "util/tests/folder_link.h"
 
 namespace setup {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "payload/sevenzip/tests/sevenzip_test_support.h"
+#include "testutil/folder_link.h"
 #include "util/path_length.h"
-#include "util/tests/folder_link.h"
 
 namespace setup {
 namespace {
