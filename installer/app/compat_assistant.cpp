@@ -14,26 +14,19 @@ const CompatAssistantCalls kPlatformCalls = {&::GetVersionExW, &::ShellExecuteEx
 #pragma warning(pop)
 #endif
 
-const CompatAssistantCalls* g_calls = &kPlatformCalls;
-
 // Major version of the system, or 0 when it cannot be read.
 DWORD MajorSystemVersion() {
   OSVERSIONINFOW version = {};
   version.dwOSVersionInfoSize = sizeof(version);
-  if (!g_calls->get_version_ex(&version)) return 0;
+  if (!CompatAssistantCallsTable()->get_version_ex(&version)) return 0;
   return version.dwMajorVersion;
 }
 
 }  // namespace
 
-ScopedCompatAssistantCallsForTesting::ScopedCompatAssistantCallsForTesting(
-    const CompatAssistantCalls& calls)
-    : previous_(g_calls) {
-  g_calls = &calls;
-}
-
-ScopedCompatAssistantCallsForTesting::~ScopedCompatAssistantCallsForTesting() {
-  g_calls = previous_;
+win::ReplaceableCalls<CompatAssistantCalls>& CompatAssistantCallsTable() {
+  static win::ReplaceableCalls<CompatAssistantCalls> table(&kPlatformCalls);
+  return table;
 }
 
 void StopCompatibilityAssistant() {
@@ -48,7 +41,7 @@ void StopCompatibilityAssistant() {
       MajorSystemVersion() >= 6 ? L"stop PcaSvc" : L"config PcaSvc start=disabled";
   execute.lpDirectory = nullptr;
   execute.nShow = SW_HIDE;
-  if (!g_calls->shell_execute_ex(&execute)) return;
+  if (!CompatAssistantCallsTable()->shell_execute_ex(&execute)) return;
   const win::ScopedHandle process(execute.hProcess);
   if (process) ::WaitForSingleObject(process.get(), INFINITE);
 }

@@ -5,6 +5,8 @@
 
 #include <shellapi.h>
 
+#include "win/replaceable_calls.h"
+
 namespace setup {
 
 // Runs "sc.exe" hidden ("stop PcaSvc" on version 6 and later, otherwise
@@ -18,17 +20,15 @@ struct CompatAssistantCalls {
   BOOL(WINAPI* shell_execute_ex)(SHELLEXECUTEINFOW*);
 };
 
-// Installs `calls` for the lifetime of the object (tests only; not thread-safe).
-class ScopedCompatAssistantCallsForTesting {
- public:
-  explicit ScopedCompatAssistantCallsForTesting(const CompatAssistantCalls& calls);
-  ~ScopedCompatAssistantCallsForTesting();
-  ScopedCompatAssistantCallsForTesting(const ScopedCompatAssistantCallsForTesting&) = delete;
-  ScopedCompatAssistantCallsForTesting& operator=(const ScopedCompatAssistantCallsForTesting&) =
-      delete;
+// The calls in force: the platform's unless a test replaced them.
+win::ReplaceableCalls<CompatAssistantCalls>& CompatAssistantCallsTable();
 
- private:
-  const CompatAssistantCalls* previous_;
+// Puts `calls` in force for the lifetime of the object (tests only; not thread-safe).
+class ScopedCompatAssistantCallsForTesting
+    : public win::ReplaceableCalls<CompatAssistantCalls>::ScopedOverride {
+ public:
+  explicit ScopedCompatAssistantCallsForTesting(const CompatAssistantCalls& calls)
+      : ScopedOverride(CompatAssistantCallsTable(), calls) {}
 };
 
 }  // namespace setup

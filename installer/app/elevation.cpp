@@ -19,12 +19,10 @@ const ElevationCalls kPlatformCalls = {
     &::ShellExecuteExW,
 };
 
-const ElevationCalls* g_calls = &kPlatformCalls;
-
 bool ReadVersion(OSVERSIONINFOW* version) {
   *version = {};
   version->dwOSVersionInfoSize = sizeof(*version);
-  return g_calls->get_version_ex(version) != FALSE;
+  return ElevationCallsTable()->get_version_ex(version) != FALSE;
 }
 
 bool NeedsQuoting(const wchar_t* argument) {
@@ -76,13 +74,9 @@ std::wstring ModulePath() {
 
 }  // namespace
 
-ScopedElevationCallsForTesting::ScopedElevationCallsForTesting(const ElevationCalls& calls)
-    : previous_(g_calls) {
-  g_calls = &calls;
-}
-
-ScopedElevationCallsForTesting::~ScopedElevationCallsForTesting() {
-  g_calls = previous_;
+win::ReplaceableCalls<ElevationCalls>& ElevationCallsTable() {
+  static win::ReplaceableCalls<ElevationCalls> table(&kPlatformCalls);
+  return table;
 }
 
 bool IsNt6OrLater() {
@@ -97,12 +91,13 @@ bool IsMessageFilterAvailable() {
 
 bool IsElevated() {
   HANDLE raw_token = nullptr;
-  if (!g_calls->open_process_token(::GetCurrentProcess(), TOKEN_QUERY, &raw_token)) return false;
+  if (!ElevationCallsTable()->open_process_token(::GetCurrentProcess(), TOKEN_QUERY, &raw_token))
+    return false;
   const win::ScopedHandle token(raw_token);
   TOKEN_ELEVATION elevation = {};
   DWORD returned = 0;
-  if (!g_calls->get_token_information(token.get(), TokenElevation, &elevation, sizeof(elevation),
-                                      &returned)) {
+  if (!ElevationCallsTable()->get_token_information(token.get(), TokenElevation, &elevation,
+                                                    sizeof(elevation), &returned)) {
     return false;
   }
   return returned == sizeof(elevation) && elevation.TokenIsElevated != 0;
@@ -136,7 +131,7 @@ BOOL RelaunchElevated(const wchar_t* arguments) {
   info.lpFile = file.c_str();
   info.lpParameters = parameters.c_str();
   info.nShow = SW_SHOW;
-  const BOOL started = g_calls->shell_execute_ex(&info);
+  const BOOL started = ElevationCallsTable()->shell_execute_ex(&info);
   // Not waited for; the handle is only closed.
   const win::ScopedHandle process(started ? info.hProcess : nullptr);
   return started;

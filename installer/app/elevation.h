@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "win/replaceable_calls.h"
+
 namespace setup {
 
 // The platform calls of this file, replaceable by tests (a relaunch cannot be observed,
@@ -18,16 +20,15 @@ struct ElevationCalls {
   BOOL(WINAPI* shell_execute_ex)(SHELLEXECUTEINFOW*);
 };
 
-// Installs `calls` for the lifetime of the object (tests only; not thread-safe).
-class ScopedElevationCallsForTesting {
- public:
-  explicit ScopedElevationCallsForTesting(const ElevationCalls& calls);
-  ~ScopedElevationCallsForTesting();
-  ScopedElevationCallsForTesting(const ScopedElevationCallsForTesting&) = delete;
-  ScopedElevationCallsForTesting& operator=(const ScopedElevationCallsForTesting&) = delete;
+// The calls in force: the platform's unless a test replaced them.
+win::ReplaceableCalls<ElevationCalls>& ElevationCallsTable();
 
- private:
-  const ElevationCalls* previous_;
+// Puts `calls` in force for the lifetime of the object (tests only; not thread-safe).
+class ScopedElevationCallsForTesting
+    : public win::ReplaceableCalls<ElevationCalls>::ScopedOverride {
+ public:
+  explicit ScopedElevationCallsForTesting(const ElevationCalls& calls)
+      : ScopedOverride(ElevationCallsTable(), calls) {}
 };
 
 // The system reports major version 6 or later. False when the version cannot be read.

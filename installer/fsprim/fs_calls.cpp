@@ -28,25 +28,20 @@ FsCalls LoadPlatformFsCalls() {
   return calls;
 }
 
-const FsCalls g_platformCalls = LoadPlatformFsCalls();
-const FsCalls* g_currentCalls = &g_platformCalls;
-
 }  // namespace
 
 const FsCalls& PlatformFsCalls() {
-  return g_platformCalls;
+  static const FsCalls calls = LoadPlatformFsCalls();
+  return calls;
+}
+
+win::ReplaceableCalls<FsCalls>& FsCallsTable() {
+  static win::ReplaceableCalls<FsCalls> table(&PlatformFsCalls());
+  return table;
 }
 
 const FsCalls& CurrentFsCalls() {
-  return *g_currentCalls;
-}
-
-ScopedFsCallsForTesting::ScopedFsCallsForTesting(const FsCalls& calls) : previous_(g_currentCalls) {
-  g_currentCalls = &calls;
-}
-
-ScopedFsCallsForTesting::~ScopedFsCallsForTesting() {
-  g_currentCalls = previous_;
+  return FsCallsTable().in_force();
 }
 
 }  // namespace setup

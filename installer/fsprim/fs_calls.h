@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "win/replaceable_calls.h"
+
 namespace setup {
 
 using FindFirstStreamFn = HANDLE(WINAPI*)(LPCWSTR, STREAM_INFO_LEVELS, LPVOID, DWORD);
@@ -22,23 +24,20 @@ struct FsCalls {
   FindNextStreamFn find_next_stream;    // null where kernel32 lacks it
 };
 
-// The real calls. The two stream entry points are looked up in kernel32 once, during
-// static initialisation, and never change afterwards.
+// The real calls. The two stream entry points are looked up in kernel32 once, at first
+// use, and never change afterwards.
 const FsCalls& PlatformFsCalls();
 
 // The table in force: the platform's unless a test has replaced it.
 const FsCalls& CurrentFsCalls();
 
-// Installs `calls` for the lifetime of the object (tests only; not thread-safe).
-class ScopedFsCallsForTesting {
- public:
-  explicit ScopedFsCallsForTesting(const FsCalls& calls);
-  ~ScopedFsCallsForTesting();
-  ScopedFsCallsForTesting(const ScopedFsCallsForTesting&) = delete;
-  ScopedFsCallsForTesting& operator=(const ScopedFsCallsForTesting&) = delete;
+// The table in force, behind CurrentFsCalls.
+win::ReplaceableCalls<FsCalls>& FsCallsTable();
 
- private:
-  const FsCalls* previous_;
+// Puts `calls` in force for the lifetime of the object (tests only; not thread-safe).
+class ScopedFsCallsForTesting : public win::ReplaceableCalls<FsCalls>::ScopedOverride {
+ public:
+  explicit ScopedFsCallsForTesting(const FsCalls& calls) : ScopedOverride(FsCallsTable(), calls) {}
 };
 
 }  // namespace setup

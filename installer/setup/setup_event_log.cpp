@@ -14,9 +14,13 @@ constexpr int kTextChars = 1024;
 
 constexpr EventLogCalls kSystemCalls = {&::RegisterEventSourceW, &::ReportEventW,
                                         &::DeregisterEventSource};
-const EventLogCalls* g_calls = &kSystemCalls;
 
 }  // namespace
+
+win::ReplaceableCalls<EventLogCalls>& EventLogCallsTable() {
+  static win::ReplaceableCalls<EventLogCalls> table(&kSystemCalls);
+  return table;
+}
 
 void ReportSetupEvent(SetupEventKind kind, const wchar_t* format, ...) {
   if (!format) return;
@@ -27,21 +31,12 @@ void ReportSetupEvent(SetupEventKind kind, const wchar_t* format, ...) {
   if (std::vswprintf(text, kTextChars, format, arguments) < 0) text[kTextChars - 1] = L'\0';
   va_end(arguments);
 
-  const HANDLE source = g_calls->register_source(nullptr, kEventSource);
+  const HANDLE source = EventLogCallsTable()->register_source(nullptr, kEventSource);
   if (!source) return;
   const wchar_t* strings[] = {text};
-  g_calls->report(source, static_cast<WORD>(kind), 0, kInformationEventId, nullptr, 1, 0, strings,
-                  nullptr);
-  g_calls->deregister(source);
-}
-
-ScopedEventLogCallsForTesting::ScopedEventLogCallsForTesting(const EventLogCalls& calls)
-    : previous_(g_calls) {
-  g_calls = &calls;
-}
-
-ScopedEventLogCallsForTesting::~ScopedEventLogCallsForTesting() {
-  g_calls = previous_;
+  EventLogCallsTable()->report(source, static_cast<WORD>(kind), 0, kInformationEventId, nullptr, 1,
+                               0, strings, nullptr);
+  EventLogCallsTable()->deregister(source);
 }
 
 }  // namespace setup

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "win/replaceable_calls.h"
+
 namespace setup {
 
 // The event types the installer writes; each kind has its own event identifier.
@@ -23,17 +25,14 @@ struct EventLogCalls {
   BOOL(WINAPI* deregister)(HANDLE source);
 };
 
-// For tests, where no event log can be read back: ReportSetupEvent makes `calls` instead
-// of the system's while the object lives.
-class ScopedEventLogCallsForTesting {
- public:
-  explicit ScopedEventLogCallsForTesting(const EventLogCalls& calls);
-  ~ScopedEventLogCallsForTesting();
-  ScopedEventLogCallsForTesting(const ScopedEventLogCallsForTesting&) = delete;
-  ScopedEventLogCallsForTesting& operator=(const ScopedEventLogCallsForTesting&) = delete;
+// The calls in force: the system's unless a test replaced them.
+win::ReplaceableCalls<EventLogCalls>& EventLogCallsTable();
 
- private:
-  const EventLogCalls* previous_;
+// Puts `calls` in force for the lifetime of the object (tests only; not thread-safe).
+class ScopedEventLogCallsForTesting : public win::ReplaceableCalls<EventLogCalls>::ScopedOverride {
+ public:
+  explicit ScopedEventLogCallsForTesting(const EventLogCalls& calls)
+      : ScopedOverride(EventLogCallsTable(), calls) {}
 };
 
 }  // namespace setup
