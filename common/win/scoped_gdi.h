@@ -21,6 +21,23 @@ using ScopedPen = ScopedGdiObject<HPEN>;
 // Device contexts of CreateCompatibleDC.
 using ScopedMemoryDc = ScopedGeneric<NullIsEmptyTraits<HDC, &::DeleteDC>>;
 
+// The device context of a window's client area (GetDC), released when it goes.
+class ScopedWindowDc {
+ public:
+  explicit ScopedWindowDc(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+  ~ScopedWindowDc() {
+    if (dc_) ::ReleaseDC(window_, dc_);
+  }
+  ScopedWindowDc(const ScopedWindowDc&) = delete;
+  ScopedWindowDc& operator=(const ScopedWindowDc&) = delete;
+
+  HDC get() const noexcept { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
 // Selects `object` into `dc` and puts the previous object back when it goes.
 class ScopedSelectObject {
  public:

@@ -34,20 +34,6 @@ class GaugeUI : public DuiLib::CControlUI {
   }
 };
 
-// The client-area DC of a window, released when it goes.
-class WindowDc {
- public:
-  explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
-  ~WindowDc() { ::ReleaseDC(hwnd_, dc_); }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
-
 bool PngEncoder(CLSID* clsid) {
   UINT count = 0, size = 0;
   Gdiplus::GetImageEncodersSize(&count, &size);
@@ -182,7 +168,7 @@ int TestWindow::CountNotifications(const wchar_t* type, const wchar_t* sender) c
 bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
   RECT rc;
   ::GetClientRect(hwnd, &rc);
-  const WindowDc window_dc(hwnd);
+  const win::ScopedWindowDc window_dc(hwnd);
   const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(window_dc.get()));
   const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(window_dc.get(), rc.right, rc.bottom));
   {
@@ -196,7 +182,7 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
 }
 
 DWORD PixelAt(HWND hwnd, POINT pt) {
-  const COLORREF color = ::GetPixel(WindowDc(hwnd).get(), pt.x, pt.y);
+  const COLORREF color = ::GetPixel(win::ScopedWindowDc(hwnd).get(), pt.x, pt.y);
   return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
 }
 
