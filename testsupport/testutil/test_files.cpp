@@ -54,7 +54,13 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
+  // Under Wine a child program that ran in a folder of this tree may hold that folder a
+  // moment after it has ended; the folder goes once it lets go.
   DeleteTree(path_);
+  for (int attempt = 0; attempt < 50 && PathExists(path_); ++attempt) {
+    ::Sleep(100);
+    DeleteTree(path_);
+  }
 }
 
 PrivateTempFolder::PrivateTempFolder(const std::wstring& folder) {
@@ -85,8 +91,12 @@ void DeleteTree(const std::wstring& folder) {
       if (name == L"." || name == L"..") continue;
       const std::wstring full = base + name;
       ::SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      const bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if (folder && !link) {
         DeleteTree(full);
+      } else if (folder) {
+        ::RemoveDirectoryW(full.c_str());  // a link goes as a link, its target stays
       } else {
         ::DeleteFileW(full.c_str());
       }

@@ -62,7 +62,8 @@ class PrivateTempFolder {
   Saved saved_[2] = {{L"TMP", false, {}}, {L"TEMP", false, {}}};
 };
 
-// Deletes a folder and everything below it, clearing read-only attributes first.
+// Deletes a folder and everything below it, clearing read-only attributes first. A folder
+// link inside goes as a link: what it points to stays.
 void DeleteTree(const std::wstring& folder);
 
 // Every file and folder below `folder` as a sorted relative path; folders end with "\".
