@@ -57,7 +57,7 @@ TempFolder::~TempFolder() {
   // Under Wine a child program that ran in a folder of this tree may hold that folder a
   // moment after it has ended; the folder goes once it lets go.
   DeleteTree(path_);
-  for (int attempt = 0; attempt < 50 && PathExists(path_); ++attempt) {
+  for (int attempt = 0; attempt < 20 && PathExists(path_); ++attempt) {
     ::Sleep(100);
     DeleteTree(path_);
   }

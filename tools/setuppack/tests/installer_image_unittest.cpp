@@ -62,10 +62,13 @@ TEST_F(InstallerImageTest, SetupPackFillsTheBuiltInstallerWhichStillRuns) {
   ASSERT_EQ(packed.exit_code, 0u) << packed.output;
 
   const std::wstring restored_ui = MakeFolder(L"InstUIEngine", {});
-  ASSERT_EQ(ExtractEngineResource(Paths(restored_ui, image, restored_ui + L"7z.dll")), 1);
+  // The restored 7z.dll is the one beside the program (the tree says so); that one is
+  // used, since this process keeps its 7z.dll loaded until it ends and the temporary
+  // folder could not go.
+  ASSERT_EQ(ExtractEngineResource(Paths(restored_ui, image, testutil::SevenZipDllPath())), 1);
   EXPECT_EQ(ReadTree(restored_ui), ui);
   const std::wstring staging = MakeFolder(L"staging", {});
-  ASSERT_EQ(ExtractArchivePayload(Paths(staging, image, restored_ui + L"7z.dll")), 1);
+  ASSERT_EQ(ExtractArchivePayload(Paths(staging, image, testutil::SevenZipDllPath())), 1);
   EXPECT_EQ(ReadTree(staging), client);
 
   // The manifest of the build is still in place, and the program starts and ends
