@@ -2,22 +2,17 @@
 
 #include <cwctype>
 
+#include "fsprim/path_roots.h"
+
 namespace setup {
-namespace {
-
-bool IsSeparator(wchar_t c) {
-  return c == L'\\' || c == L'/';
-}
-
-}  // namespace
 
 bool IsFullInstallFolder(const wchar_t* folder) {
   if (!folder) return false;
   if (std::iswalpha(folder[0]) && folder[0] < 0x80 && folder[1] == L':') {
-    return IsSeparator(folder[2]);  // "C:name" follows that drive's current directory
+    return IsPathSeparator(folder[2]);  // "C:name" follows that drive's current directory
   }
-  return IsSeparator(folder[0]) && IsSeparator(folder[1]) && folder[2] != L'\0' &&
-         !IsSeparator(folder[2]);
+  return IsPathSeparator(folder[0]) && IsPathSeparator(folder[1]) && folder[2] != L'\0' &&
+         !IsPathSeparator(folder[2]);
 }
 
 }  // namespace setup

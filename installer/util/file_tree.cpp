@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "fsprim/path_roots.h"
 #include "util/file_copy.h"
 #include "util/path_buffer.h"
 #include "util/path_text.h"
@@ -180,9 +181,8 @@ int ListFilesRecursive(const wchar_t* folder, ListedFiles* out, ListObserver obs
 }
 
 bool PassesThroughLink(const wchar_t* root, const wchar_t* path) {
-  const auto is_separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
   size_t root_length = PathLength(root);
-  while (root_length > 0 && is_separator(root[root_length - 1])) --root_length;
+  while (root_length > 0 && IsPathSeparator(root[root_length - 1])) --root_length;
   PathBuffer folder;
   if (!folder.Assign(path)) return true;
   // Each folder of the path, innermost first, without its trailing separator: a link
@@ -190,9 +190,9 @@ bool PassesThroughLink(const wchar_t* root, const wchar_t* path) {
   for (;;) {
     wchar_t* text = folder.data();
     size_t length = folder.length();
-    while (length > 0 && is_separator(text[length - 1])) --length;
-    while (length > 0 && !is_separator(text[length - 1])) --length;
-    while (length > 0 && is_separator(text[length - 1])) --length;
+    while (length > 0 && IsPathSeparator(text[length - 1])) --length;
+    while (length > 0 && !IsPathSeparator(text[length - 1])) --length;
+    while (length > 0 && IsPathSeparator(text[length - 1])) --length;
     text[length] = L'\0';
     folder.SyncLength();
     if (length <= root_length) return false;

@@ -5,6 +5,7 @@
 #include "fsprim/dir_chain.h"
 #include "fsprim/force_delete.h"
 #include "fsprim/path_entry.h"
+#include "fsprim/path_roots.h"
 #include "fsprim/prop_value.h"
 #include "payload/sevenzip/item_path.h"
 #include "payload/sevenzip/password_text.h"
@@ -20,15 +21,11 @@ constexpr wchar_t kUnnamedItem[] = L"[Content]";
 // Archives made on Unix carry the POSIX mode in the high 16 bits, flagged by 0x8000.
 constexpr UInt32 kUnixModeFlag = 0x8000;
 
-bool IsSeparator(wchar_t c) {
-  return c == L'\\' || c == L'/';
-}
-
 }  // namespace
 
 CArchiveExtractCallback::CArchiveExtractCallback(IInArchive* archive, const wchar_t* destination)
     : owner_thread_(::GetCurrentThreadId()), archive_(archive), destination_(destination) {
-  if (destination_.empty() || !IsSeparator(destination_.back())) destination_ += L'\\';
+  if (destination_.empty() || !setup::IsPathSeparator(destination_.back())) destination_ += L'\\';
 }
 
 void CArchiveExtractCallback::SetPassword(const wchar_t* password) {

@@ -1,11 +1,9 @@
 #include "payload/sevenzip/item_path.h"
 
+#include "fsprim/path_roots.h"
+
 namespace setup {
 namespace {
-
-bool IsSeparator(wchar_t c) {
-  return c == L'\\' || c == L'/';
-}
 
 // Windows drops trailing dots and spaces from names, so ". ." or "..." can act as "."
 // or ".." on some paths; none of them is a real file name either.
@@ -24,11 +22,11 @@ bool IsDotsAndSpacesOnly(const wchar_t* begin, const wchar_t* end) {
 }  // namespace
 
 bool IsContainedItemPath(const wchar_t* item_path) {
-  if (!item_path || !*item_path || IsSeparator(item_path[0])) return false;
+  if (!item_path || !*item_path || IsPathSeparator(item_path[0])) return false;
   const wchar_t* component = item_path;
   for (const wchar_t* c = item_path;; ++c) {
     if (*c == L':') return false;
-    if (*c == L'\0' || IsSeparator(*c)) {
+    if (*c == L'\0' || IsPathSeparator(*c)) {
       if (IsDotsAndSpacesOnly(component, c)) return false;
       if (*c == L'\0') return true;
       component = c + 1;

@@ -22,7 +22,6 @@
 namespace setup {
 namespace {
 
-using testutil::DeleteTree;
 using testutil::PathExists;
 using testutil::QuotedArgument;
 using testutil::ReadTree;
@@ -37,13 +36,6 @@ std::wstring SetupFolder() {
   wchar_t path[MAX_PATH] = {};
   EXPECT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, path)));
   return std::wstring(path) + L"\\Lumeno\\Setup\\";
-}
-
-void ForgetInstallation() {
-  DeleteTree(SetupFolder());
-  for (const wchar_t* key : {kUninstallKey, kAppPathsKey})
-    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, key);
-  ::RegDeleteTreeW(HKEY_CLASSES_ROOT, kUrlProtocolKey);
 }
 
 std::wstring Utf16(const std::string& text) {
@@ -139,7 +131,7 @@ std::vector<std::wstring> EntriesAmong(const std::vector<std::wstring>& journal,
 class InstallProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ForgetInstallation();
+    ASSERT_TRUE(clean_state_.clean());
     install_ = temp_ / L"Program Files\\Lumeno\\";
     journal_ = temp_ / L"journal.txt";
     wizard_journal_ = temp_ / L"wizard_journal.txt";
@@ -153,7 +145,6 @@ class InstallProcessTest : public ::testing::Test {
     ::SetEnvironmentVariableW(L"PLUGIN_JOURNAL", nullptr);
     ::SetEnvironmentVariableW(L"PARVEL_JOURNAL", nullptr);
     ::SetEnvironmentVariableW(L"PLUGIN_HOLD_REPORT", nullptr);
-    ForgetInstallation();
   }
 
   static std::wstring Built(const char* path) { return testutil::HostPath(path); }
@@ -280,6 +271,8 @@ class InstallProcessTest : public ::testing::Test {
     return files;
   }
 
+  // No earlier installation, and none left behind.
+  CleanInstallState clean_state_;
   TempFolder temp_;
   std::wstring install_;
   std::wstring journal_;

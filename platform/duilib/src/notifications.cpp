@@ -11,17 +11,11 @@ UINT AsyncWorkMessage() {
 }
 
 bool CPaintManagerUI::AddNotifier(INotifyUI* pNotifier) {
-  if (!pNotifier || Contains(m_pImpl->notifiers_, pNotifier)) return false;
-  m_pImpl->notifiers_.push_back(pNotifier);
-  return true;
+  return AddOnce(m_pImpl->notifiers_, pNotifier);
 }
 
 bool CPaintManagerUI::RemoveNotifier(INotifyUI* pNotifier) {
-  auto& list = m_pImpl->notifiers_;
-  const auto found = std::find(list.begin(), list.end(), pNotifier);
-  if (found == list.end()) return false;
-  list.erase(found);
-  return true;
+  return RemoveFrom(m_pImpl->notifiers_, pNotifier);
 }
 
 void CPaintManagerUI::NotifyListeners(TNotifyUI& msg) {
@@ -70,31 +64,19 @@ void CPaintManagerUI::Impl::FlushAsyncNotifications() {
 }
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* pFilter) {
-  if (!pFilter || Contains(m_pImpl->pre_filters_, pFilter)) return false;
-  m_pImpl->pre_filters_.push_back(pFilter);
-  return true;
+  return AddOnce(m_pImpl->pre_filters_, pFilter);
 }
 
 bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* pFilter) {
-  auto& list = m_pImpl->pre_filters_;
-  const auto found = std::find(list.begin(), list.end(), pFilter);
-  if (found == list.end()) return false;
-  list.erase(found);
-  return true;
+  return RemoveFrom(m_pImpl->pre_filters_, pFilter);
 }
 
 bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* pFilter) {
-  if (!pFilter || Contains(m_pImpl->filters_, pFilter)) return false;
-  m_pImpl->filters_.push_back(pFilter);
-  return true;
+  return AddOnce(m_pImpl->filters_, pFilter);
 }
 
 bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* pFilter) {
-  auto& list = m_pImpl->filters_;
-  const auto found = std::find(list.begin(), list.end(), pFilter);
-  if (found == list.end()) return false;
-  list.erase(found);
-  return true;
+  return RemoveFrom(m_pImpl->filters_, pFilter);
 }
 
 bool CPaintManagerUI::Impl::RunFilters(const std::vector<IMessageFilterUI*>& filters, UINT message,

@@ -28,6 +28,23 @@ bool Contains(const std::vector<T*>& list, const T* item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// Adds `item` unless it is null or listed already; false then.
+template <typename T>
+bool AddOnce(std::vector<T*>& list, T* item) {
+  if (!item || Contains(list, item)) return false;
+  list.push_back(item);
+  return true;
+}
+
+// Removes `item`; false when it was not listed.
+template <typename T>
+bool RemoveFrom(std::vector<T*>& list, const T* item) {
+  const auto found = std::find(list.begin(), list.end(), item);
+  if (found == list.end()) return false;
+  list.erase(found);
+  return true;
+}
+
 struct CPaintManagerUI::Impl {
   explicit Impl(CPaintManagerUI* owner);
 
