@@ -349,6 +349,19 @@ TEST_F(InputTest, TheNativeEditShowsOnlyWhileTheEditHasTheFocus) {
   ClickAt(hwnd_, CenterOf(at));
   EXPECT_FALSE(edit->IsFocused());
   EXPECT_FALSE(::IsWindowVisible(native));
+
+  // An overlay that comes while the edit has the focus takes it away.
+  overlay->SetVisible(false);
+  ::UpdateWindow(hwnd_);
+  edit->SetFocus();
+  ASSERT_TRUE(::IsWindowVisible(native));
+  const int lost = window_.CountNotifications(DUI_MSGTYPE_KILLFOCUS, L"edit");
+  overlay->SetVisible(true);
+  ::UpdateWindow(hwnd_);
+  EXPECT_FALSE(::IsWindowVisible(native));
+  EXPECT_FALSE(edit->IsFocused());
+  EXPECT_EQ(lost + 1, window_.CountNotifications(DUI_MSGTYPE_KILLFOCUS, L"edit"));
+  EXPECT_EQ(green, PixelAt(hwnd_, CenterOf(at)));
 }
 
 TEST_F(InputTest, HoverShowsTheTooltip) {
