@@ -179,9 +179,10 @@ def push_buttons(folder):
 
 
 def progress_bars(folder):
-    for name, colour in (("sw_progress_track.png", "#E3E8F0"), ("sw_progress_fill.png", BRAND)):
-        canvas = Canvas(40, 10)
-        canvas.paint(rounded_rect(0, 0, 40, 10, 5), hex_colour(colour))
+    for name, colour in (("sw_progress_track.png", "#E3E8F0"), ("sw_progress_fill.png", "#6C9EF5")):
+        # As tall as the tallest bar: the nine-part stretch only ever shrinks the middle.
+        canvas = Canvas(40, 18)
+        canvas.paint(rounded_rect(0, 0, 40, 18, 4), hex_colour(colour))
         canvas.save(os.path.join(folder, name))
 
 
