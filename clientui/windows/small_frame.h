@@ -1,0 +1,89 @@
+#pragma once
+// What the four small windows share: the three delegate slots every one of them raises,
+// and a skinned window that asks its delegate before it closes and tells it when its
+// handle goes.
+
+#include <windows.h>
+
+#include <UIlib.h>
+
+namespace client_ui {
+
+// The slots shared by every small window's delegate, in slot order.
+class SmallFrameDelegate {
+ public:
+  virtual void OnWindowCreated(HWND window) = 0;
+  virtual void OnWindowDestroyed() = 0;
+  // true keeps the window open.
+  virtual bool OnWindowClosing() = 0;
+
+ protected:
+  ~SmallFrameDelegate() = default;
+};
+
+// A skinned window from the "Skin" folder of the resource zip, created with the style
+// every small window uses. `DelegateT` is the window's own delegate interface; the
+// delegate pointer is the window's first own field.
+template <typename DelegateT>
+class SmallFrame : public DuiLib::WindowImplBase {
+ public:
+  // WS_VISIBLE | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW, and WS_EX_ACCEPTFILES.
+  static constexpr DWORD kStyle = 0x12CF0000;
+  static constexpr DWORD kExStyle = 0x10;
+
+  explicit SmallFrame(DelegateT* delegate) : delegate_(delegate) {}
+
+  DuiLib::CDuiString GetSkinFolder() override { return L"Skin"; }
+
+  // A new handle for this window object, centred; null when the skin cannot be built.
+  HWND CreateCentered(HWND parent, const wchar_t* title) {
+    HWND window = CreateDuiWindow(parent, title, kStyle, kExStyle);
+    CenterWindow();
+    return window;
+  }
+
+  LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override {
+    if (delegate_) {
+      handled = delegate_->OnWindowClosing() ? TRUE : FALSE;
+      if (handled) return 0;
+    }
+    return WindowImplBase::OnClose(message, wparam, lparam, handled);
+  }
+
+  LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override {
+    // The controls go with the handle; a later call must not reach them.
+    ForgetControls();
+    if (delegate_) delegate_->OnWindowDestroyed();
+    return WindowImplBase::OnDestroy(message, wparam, lparam, handled);
+  }
+
+ protected:
+  // Drops the pointers to controls of the handle being destroyed.
+  virtual void ForgetControls() {}
+
+  // The control of that name when it is of the kind `type` ("Label", "Progress"...).
+  template <typename ControlT>
+  ControlT* FindAs(const wchar_t* name, const wchar_t* type) {
+    DuiLib::CControlUI* control = m_pm.FindControl(name);
+    return control ? static_cast<ControlT*>(control->GetInterface(type)) : nullptr;
+  }
+
+  // Sets the control's text to string `id` of the current language, when the skin has
+  // the control.
+  void SetUiText(const wchar_t* name, UINT id);
+  void SetVisible(const wchar_t* name, bool visible) {
+    if (DuiLib::CControlUI* control = m_pm.FindControl(name)) control->SetVisible(visible);
+  }
+
+  DelegateT* delegate_;
+};
+
+// Loads the text of `id` and gives it to the control, when there is one.
+void SetControlText(DuiLib::CControlUI* control, UINT id);
+
+template <typename DelegateT>
+void SmallFrame<DelegateT>::SetUiText(const wchar_t* name, UINT id) {
+  SetControlText(m_pm.FindControl(name), id);
+}
+
+}  // namespace client_ui

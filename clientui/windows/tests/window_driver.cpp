@@ -1,0 +1,140 @@
+#include "window_driver.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <map>
+#include <memory>
+
+#include "testutil/test_pump.h"
+#include "win/scoped_gdi.h"
+
+namespace client_ui_test {
+namespace {
+
+// The framework keeps the window object of each of its windows in the window's user
+// data; every small window is a WindowImplBase.
+DuiLib::CPaintManagerUI* PaintManagerOf(HWND window) {
+  if (!::IsWindow(window)) return nullptr;
+  auto* object = reinterpret_cast<DuiLib::CWindowWnd*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* skinned = dynamic_cast<DuiLib::WindowImplBase*>(object);
+  return skinned ? skinned->GetPaintManager() : nullptr;
+}
+
+bool PngEncoder(CLSID* clsid) {
+  UINT count = 0, size = 0;
+  Gdiplus::GetImageEncodersSize(&count, &size);
+  if (size == 0) return false;
+  std::unique_ptr<BYTE[]> buffer(new BYTE[size]);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
+  Gdiplus::GetImageEncoders(count, size, encoders);
+  for (UINT i = 0; i < count; ++i) {
+    if (wcscmp(encoders[i].MimeType, L"image/png") == 0) {
+      *clsid = encoders[i].Clsid;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::map<UINT_PTR, WhileLooping*>& Loops() {
+  static std::map<UINT_PTR, WhileLooping*> loops;
+  return loops;
+}
+
+}  // namespace
+
+DuiLib::CControlUI* ControlOf(HWND window, const wchar_t* name) {
+  DuiLib::CPaintManagerUI* manager = PaintManagerOf(window);
+  return manager ? manager->FindControl(name) : nullptr;
+}
+
+std::wstring TextOf(HWND window, const wchar_t* name) {
+  DuiLib::CControlUI* control = ControlOf(window, name);
+  return control ? std::wstring(control->GetText().GetData()) : std::wstring();
+}
+
+bool IsShown(HWND window, const wchar_t* name) {
+  DuiLib::CControlUI* control = ControlOf(window, name);
+  return control && control->IsVisible();
+}
+
+bool IsReadyToClick(HWND window, const wchar_t* name) {
+  DuiLib::CControlUI* control = ControlOf(window, name);
+  if (!control || !control->IsVisible() || !::IsWindowVisible(window)) return false;
+  const RECT& pos = control->GetPos();
+  return pos.right > pos.left && pos.bottom > pos.top;
+}
+
+bool PostClick(HWND window, const wchar_t* name) {
+  if (!IsReadyToClick(window, name)) return false;
+  const RECT& pos = ControlOf(window, name)->GetPos();
+  const LPARAM at = MAKELPARAM((pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2);
+  ::PostMessageW(window, WM_MOUSEMOVE, 0, at);
+  ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::PostMessageW(window, WM_LBUTTONUP, 0, at);
+  return true;
+}
+
+bool Click(HWND window, const wchar_t* name) {
+  if (!testutil::PumpUntil([&] { return IsReadyToClick(window, name); })) return false;
+  PostClick(window, name);
+  PumpPending();
+  return true;
+}
+
+void PumpPending() {
+  static const UINT marker = ::RegisterWindowMessageW(L"SmallWindowsTest.Marker");
+  ::PostThreadMessageW(::GetCurrentThreadId(), marker, 0, 0);
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!msg.hwnd && msg.message == marker) return;
+    if (!DuiLib::CPaintManagerUI::TranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+}
+
+bool SaveScreenshot(HWND window, const std::wstring& name) {
+  if (!::IsWindowVisible(window)) return false;
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT rc;
+  ::GetClientRect(window, &rc);
+  const win::ScopedWindowDc window_dc(window);
+  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(window_dc.get()));
+  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(window_dc.get(), rc.right, rc.bottom));
+  {
+    const win::ScopedSelectObject selection(memory_dc.get(), bitmap.get());
+    ::BitBlt(memory_dc.get(), 0, 0, rc.right, rc.bottom, window_dc.get(), 0, 0, SRCCOPY);
+  }
+  CLSID png;
+  if (!PngEncoder(&png)) return false;
+  ::CreateDirectoryW(SMALL_WINDOWS_ARTEFACT_DIR, nullptr);
+  const std::wstring path = std::wstring(SMALL_WINDOWS_ARTEFACT_DIR) + L"/" + name + L".png";
+  Gdiplus::Bitmap picture(bitmap.get(), nullptr);
+  return picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+WhileLooping::WhileLooping(std::function<bool()> step)
+    : step_(std::move(step)), timer_(::SetTimer(nullptr, 0, 20, &WhileLooping::OnTimer)) {
+  Loops()[timer_] = this;
+}
+
+WhileLooping::~WhileLooping() {
+  ::KillTimer(nullptr, timer_);
+  Loops().erase(timer_);
+}
+
+void CALLBACK WhileLooping::OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto found = Loops().find(timer);
+  if (found == Loops().end() || found->second->done_) return;
+  WhileLooping* loop = found->second;
+  if (loop->step_()) {
+    loop->done_ = true;
+    ::KillTimer(nullptr, timer);
+  }
+}
+
+}  // namespace client_ui_test
