@@ -12,6 +12,7 @@
 #include "api/frame_registry.h"
 #include "recording_delegates.h"
 #include "testutil/test_pump.h"
+#include "win/scoped_handle.h"
 #include "window_driver.h"
 #include "wintrel/wintrel.h"
 
@@ -26,6 +27,15 @@ using client_ui::ZorqUpdateDuiwnd;
 
 HINSTANCE Instance() {
   return ::GetModuleHandleW(nullptr);
+}
+
+TEST(FacadeTest, TheLibraryExportsTheFourFactoriesByTheirCNames) {
+  const win::ScopedModule library(::LoadLibraryW(L"Wintrel.dll"));
+  ASSERT_TRUE(library.valid());
+  for (const char* name : {"CreateUpdateDuiWnd", "CreateMsgBoxDuiWnd", "CreateProtectEyeDuiWnd",
+                           "CreateFlashUpdateDuiWnd"}) {
+    EXPECT_TRUE(::GetProcAddress(library.get(), name)) << name;
+  }
 }
 
 TEST(FrameRegistryTest, OrdersKeysByEachFieldInTurnUnsigned) {
