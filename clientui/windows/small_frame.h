@@ -7,6 +7,9 @@
 
 #include <UIlib.h>
 
+#include <memory>
+#include <utility>
+
 namespace client_ui {
 
 // The slots shared by every small window's delegate, in slot order.
@@ -45,7 +48,11 @@ class SmallFrame : public DuiLib::WindowImplBase {
   LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override {
     if (delegate_) {
       handled = delegate_->OnWindowClosing() ? TRUE : FALSE;
-      if (handled) return 0;
+      // Kept open, or already destroyed by an owner that went during the call.
+      if (handled || !HasLiveHandle()) {
+        handled = TRUE;
+        return 0;
+      }
     }
     return WindowImplBase::OnClose(message, wparam, lparam, handled);
   }
@@ -53,11 +60,42 @@ class SmallFrame : public DuiLib::WindowImplBase {
   LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override {
     // The controls go with the handle; a later call must not reach them.
     ForgetControls();
+    destroying_ = true;
     if (delegate_) delegate_->OnWindowDestroyed();
     return WindowImplBase::OnDestroy(message, wparam, lparam, handled);
   }
 
+  // A handle that is neither gone nor on its way out.
+  bool HasLiveHandle() const { return m_hWnd && !destroying_; }
+
+  // Ends the window object for its owner, who goes away with the object's delegate.
+  // An owner may go from inside a delegate call, while the object is still handling a
+  // message of its own or its handle is still on its way out: the object then lives
+  // until its handle is gone and no message of it is being handled.
+  static void Release(std::shared_ptr<SmallFrame> window) {
+    window->delegate_ = nullptr;
+    if (window->message_depth_ > 0 || window->m_hWnd) {
+      SmallFrame* handling = window.get();
+      handling->self_ = std::move(window);
+    }
+  }
+
  protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_NCCREATE) destroying_ = false;  // a new handle for this object
+    ++message_depth_;
+    const LRESULT result = WindowImplBase::HandleMessage(message, wparam, lparam);
+    --message_depth_;
+    // The framework clears the handle after WM_NCDESTROY and then calls OnFinalMessage.
+    if (message_depth_ == 0 && self_ && !m_hWnd) ReleaseSelf();
+    return result;
+  }
+
+  void OnFinalMessage(HWND window) override {
+    WindowImplBase::OnFinalMessage(window);
+    if (message_depth_ == 0 && self_ && !m_hWnd) ReleaseSelf();
+  }
+
   // Drops the pointers to controls of the handle being destroyed.
   virtual void ForgetControls() {}
 
@@ -76,6 +114,14 @@ class SmallFrame : public DuiLib::WindowImplBase {
   }
 
   DelegateT* delegate_;
+
+ private:
+  // The last reference goes, and with it this object: nothing may touch it afterwards.
+  void ReleaseSelf() { std::shared_ptr<SmallFrame> last = std::move(self_); }
+
+  int message_depth_ = 0;  // messages of this window being handled, nested
+  bool destroying_ = false;
+  std::shared_ptr<SmallFrame> self_;  // held only while a release waits for a message
 };
 
 // Loads the text of `id` and gives it to the control, when there is one.

@@ -183,6 +183,36 @@ TEST(FacadeTest, DestroyingAFacadeWithAnOpenWindowRaisesOnWindowDestroyedFirst) 
                    flash_delegate.Count("closing"));
 }
 
+// A client may let its facade go from inside a delegate call of the window it owns; the
+// window object then outlives the message it is handling.
+TEST(FacadeTest, AClientMayDropItsFacadeFromInsideADelegateCall) {
+  for (const char* drop_on : {"closing", "destroyed"}) {
+    SCOPED_TRACE(drop_on);
+    RecordingUpdate update_delegate;
+    auto update = CreateUpdateDuiWnd(Instance(), &update_delegate);
+    update_delegate.after_call = [&](const std::string& call) {
+      if (call == drop_on) update.reset();
+    };
+    HWND window = update->CreateMainFrame(nullptr, L"dropped");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(Click(window, L"closebtn"));
+    EXPECT_TRUE(testutil::PumpUntil([&] { return !::IsWindow(window); }));
+    EXPECT_FALSE(update);
+    EXPECT_EQ((std::vector<std::string>{"created", "closing", "destroyed"}), update_delegate.calls);
+
+    RecordingMsgBox box_delegate;
+    auto box = CreateMsgBoxDuiWnd(Instance(), &box_delegate);
+    ZorqMsgBoxDuiwnd* showing = box.get();
+    box_delegate.after_call = [&](const std::string& call) {
+      if (call == drop_on) box.reset();
+    };
+    WhileLooping clicker([&] { return PostClick(box_delegate.created_window, L"ui_btn_no"); });
+    EXPECT_EQ(2, showing->ShowModal(nullptr, L"Dropped", L"While it closes.", 2));
+    EXPECT_FALSE(box);
+    EXPECT_EQ((std::vector<std::string>{"created", "closing", "destroyed"}), box_delegate.calls);
+  }
+}
+
 TEST(FacadeTest, WithoutClientDelegateTheWindowsTakeTheDefaults) {
   auto eye = CreateProtectEyeDuiWnd(Instance(), nullptr);
   ASSERT_EQ(0, eye->Show(nullptr, false));
