@@ -26,7 +26,7 @@ constexpr const wchar_t* kPanels[] = {L"ui_content_progress", L"ui_content_succe
 }  // namespace
 
 void FlashUpdateFrame_Nubo::InitWindow() {
-  progress_ = FindAs<DuiLib::CProgressUI>(L"ui_progress", L"Progress");
+  FindControls();
   ShowProgressValue(0);
   ChangeState(kInProgress);
 }
