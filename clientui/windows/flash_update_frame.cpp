@@ -26,7 +26,7 @@ constexpr const wchar_t* kPanels[] = {L"ui_content_progress", L"ui_content_succe
 }  // namespace
 
 void FlashUpdateFrame_Nubo::InitWindow() {
-  FindControls();
+  progress_ = FindAs<DuiLib::CProgressUI>(L"ui_progress", L"Progress");
   ShowProgressValue(0);
   ChangeState(kInProgress);
 }

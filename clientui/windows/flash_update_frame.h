@@ -40,9 +40,6 @@ class FlashUpdateFrame_Nubo : public SmallFrame<FlashUpdateFrameDelegate> {
   void SetUpdateProgress(int percent, bool failed);
 
  protected:
-  void FindControls() override {
-    progress_ = FindAs<DuiLib::CProgressUI>(L"ui_progress", L"Progress");
-  }
   void ForgetControls() override { progress_ = nullptr; }
 
  private:

@@ -9,7 +9,7 @@ constexpr uint32_t kYesNoBox = 2;
 
 }  // namespace
 
-void MessageBoxFrame::FindControls() {
+void MessageBoxFrame::InitWindow() {
   caption_ = FindAs<DuiLib::CLabelUI>(L"ui_lbl_caption", L"Label");
   content_ = FindAs<DuiLib::CTextUI>(L"ui_text_content", L"Text");
   yes_ = FindAs<DuiLib::CButtonUI>(L"ui_btn_yes", L"Button");

@@ -20,7 +20,7 @@ class MessageBoxFrame : public SmallFrame<SmallFrameDelegate> {
   LPCTSTR GetWindowClassName() const override { return L"MessageBoxFrame"; }
   DuiLib::CDuiString GetSkinFile() override { return L"message_box.xml"; }
 
-  void InitWindow() override { FindControls(); }
+  void InitWindow() override;
   LRESULT OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override;
   void OnClick(DuiLib::TNotifyUI& msg) override;
 
@@ -29,7 +29,6 @@ class MessageBoxFrame : public SmallFrame<SmallFrameDelegate> {
   void SetContent(const wchar_t* caption, const wchar_t* text, uint32_t box_type);
 
  protected:
-  void FindControls() override;
   void ForgetControls() override;
 
  private:

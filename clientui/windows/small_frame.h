@@ -93,17 +93,10 @@ class SmallFrame : public DuiLib::WindowImplBase {
 
   void OnFinalMessage(HWND window) override {
     WindowImplBase::OnFinalMessage(window);
-    if (m_hWnd && m_hWnd != window) {
-      // An older handle went; the newer one lives on with its own controls.
-      destroying_ = false;
-      FindControls();
-    }
     if (message_depth_ == 0 && self_ && !m_hWnd) ReleaseSelf();
   }
 
-  // Looks up the controls the window keeps pointers to, in the current handle's tree.
-  virtual void FindControls() {}
-  // Drops those pointers while a handle is destroyed.
+  // Drops the pointers to controls of the handle being destroyed.
   virtual void ForgetControls() {}
 
   // The control of that name when it is of the kind `type` ("Label", "Progress"...).

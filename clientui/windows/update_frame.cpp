@@ -8,7 +8,8 @@ constexpr UINT kWaitTextId = 161;
 }  // namespace
 
 void UpdateFrameNubo::InitWindow() {
-  FindControls();
+  // Named like a button in the skin, but it is the bar.
+  progress_ = FindAs<DuiLib::CProgressUI>(L"ui_btn_progress", L"Progress");
   if (progress_) progress_->SetValue(0);
 }
 

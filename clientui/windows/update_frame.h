@@ -22,10 +22,6 @@ class UpdateFrameNubo : public SmallFrame<SmallFrameDelegate> {
   void SetProgress(int progress);
 
  protected:
-  // Named like a button in the skin, but it is the bar.
-  void FindControls() override {
-    progress_ = FindAs<DuiLib::CProgressUI>(L"ui_btn_progress", L"Progress");
-  }
   void ForgetControls() override { progress_ = nullptr; }
 
  private:
