@@ -7,8 +7,10 @@
 
 #include <UIlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace client_ui {
 
@@ -36,11 +38,32 @@ class SmallFrame : public DuiLib::WindowImplBase {
 
   explicit SmallFrame(DelegateT* delegate) : delegate_(delegate) {}
 
+  // A handle that a newer one superseded keeps only default handling, yet still names
+  // this object: it goes with the object.
+  ~SmallFrame() override {
+    const auto self = reinterpret_cast<LONG_PTR>(static_cast<DuiLib::CWindowWnd*>(this));
+    for (HWND handle : handles_) {
+      if (::IsWindow(handle) && ::GetWindowLongPtrW(handle, GWLP_USERDATA) == self) {
+        ::DestroyWindow(handle);
+      }
+    }
+  }
+
   DuiLib::CDuiString GetSkinFolder() override { return L"Skin"; }
 
-  // A new handle for this window object, centred; null when the skin cannot be built.
-  HWND CreateCentered(HWND parent, const wchar_t* title) {
+  // A new handle for this window object; null when the skin cannot be built.
+  HWND CreateHandle(HWND parent, const wchar_t* title) {
+    handles_.erase(std::remove_if(handles_.begin(), handles_.end(),
+                                  [](HWND handle) { return !::IsWindow(handle); }),
+                   handles_.end());
     HWND window = CreateDuiWindow(parent, title, kStyle, kExStyle);
+    if (window) handles_.push_back(window);
+    return window;
+  }
+
+  // The same, centred.
+  HWND CreateCentered(HWND parent, const wchar_t* title) {
+    HWND window = CreateHandle(parent, title);
     CenterWindow();
     return window;
   }
@@ -122,6 +145,7 @@ class SmallFrame : public DuiLib::WindowImplBase {
   int message_depth_ = 0;  // messages of this window being handled, nested
   bool destroying_ = false;
   std::shared_ptr<SmallFrame> self_;  // held only while a release waits for a message
+  std::vector<HWND> handles_;         // the handles made for this object that may live
 };
 
 // Loads the text of `id` and gives it to the control, when there is one.
