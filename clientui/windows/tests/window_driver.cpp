@@ -38,6 +38,8 @@ bool PngEncoder(CLSID* clsid) {
   return false;
 }
 
+constexpr DWORD kStepBoundMs = 30000;
+
 std::map<UINT_PTR, WhileLooping*>& Loops() {
   static std::map<UINT_PTR, WhileLooping*> loops;
   return loops;
@@ -118,7 +120,9 @@ bool SaveScreenshot(HWND window, const std::wstring& name) {
 }
 
 WhileLooping::WhileLooping(std::function<bool()> step)
-    : step_(std::move(step)), timer_(::SetTimer(nullptr, 0, 20, &WhileLooping::OnTimer)) {
+    : step_(std::move(step)),
+      start_(::GetTickCount()),
+      timer_(::SetTimer(nullptr, 0, 20, &WhileLooping::OnTimer)) {
   Loops()[timer_] = this;
 }
 
@@ -134,6 +138,9 @@ void CALLBACK WhileLooping::OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   if (loop->step_()) {
     loop->done_ = true;
     ::KillTimer(nullptr, timer);
+  } else if (::GetTickCount() - loop->start_ > kStepBoundMs) {
+    ::KillTimer(nullptr, timer);
+    ::PostQuitMessage(1);
   }
 }
 
