@@ -127,18 +127,70 @@ TEST_F(InputTest, TabSelectionNotifiesNewAndOldIndex) {
   EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_TABSELECT));
 }
 
-TEST_F(InputTest, TabLayoutKeepsItsPageWhenPagesComeAndGo) {
+// Pages come and go without moving the selection; only SelectItem moves it, here from
+// a click as a tab strip would, and each move is heard.
+TEST_F(InputTest, TabSelectionChangesOnlyThroughSelectItem) {
   auto* tabs = window_.Find<DuiLib::CTabLayoutUI>(L"tabs", L"TabLayout");
-  CControlUI* shown = tabs->GetItemAt(tabs->GetCurSel());
+  ASSERT_TRUE(tabs);
+  int select_on_click = -1;
+  window_.on_notify = [&](DuiLib::TNotifyUI& msg) {
+    if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender->GetName() == L"tab_next") {
+      tabs->SelectItem(select_on_click);
+    }
+  };
+  auto select_by_click = [&](int index) {
+    select_on_click = index;
+    ClickAt(hwnd_, Center(L"tab_next"));
+  };
+  auto visible_pages = [&] {
+    std::vector<int> shown;
+    for (int i = 0; i < tabs->GetCount(); ++i) {
+      if (tabs->GetItemAt(i)->IsVisible()) shown.push_back(i);
+    }
+    return shown;
+  };
+  auto last_tabselect = [&] {
+    for (auto n = window_.notifications.rbegin(); n != window_.notifications.rend(); ++n) {
+      if (n->type == DUI_MSGTYPE_TABSELECT) return std::make_pair(int(n->wParam), int(n->lParam));
+    }
+    return std::make_pair(-2, -2);
+  };
   DuiLib::CDialogBuilder builder;
+  CControlUI* page1 = Control(L"page1");
+  ASSERT_EQ(page1, tabs->GetItemAt(tabs->GetCurSel()));
+
+  // A page added before the selected one and one removed before it leave it selected.
   ASSERT_TRUE(tabs->AddAt(builder.Create(L"<Label name=\"page_new\"/>"), 0));
-  EXPECT_EQ(shown, tabs->GetItemAt(tabs->GetCurSel()));
+  EXPECT_EQ(page1, tabs->GetItemAt(tabs->GetCurSel()));
   EXPECT_FALSE(Control(L"page_new")->IsVisible());
-  ASSERT_TRUE(tabs->Remove(shown));  // the next page takes its place
-  EXPECT_EQ(Control(L"page2"), tabs->GetItemAt(tabs->GetCurSel()));
-  EXPECT_TRUE(Control(L"page2")->IsVisible());
+  ASSERT_TRUE(tabs->Remove(Control(L"page0")));
+  ASSERT_TRUE(tabs->SetItemIndex(page1, 2));
+  EXPECT_EQ(page1, tabs->GetItemAt(tabs->GetCurSel()));
+  EXPECT_EQ(0, window_.CountNotifications(DUI_MSGTYPE_TABSELECT));
+
+  // Removing the selected page selects nothing; selecting the page now where it was is
+  // a change, and heard.
+  ASSERT_TRUE(tabs->Remove(page1));
+  EXPECT_EQ(-1, tabs->GetCurSel());
+  EXPECT_TRUE(visible_pages().empty());
+  EXPECT_EQ(0, window_.CountNotifications(DUI_MSGTYPE_TABSELECT));
+  select_by_click(1);
+  ASSERT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_TABSELECT, L"tabs"));
+  EXPECT_EQ(std::make_pair(1, -1), last_tabselect());
+  EXPECT_EQ(std::vector<int>{1}, visible_pages());
+
+  // Into an emptied layout, a page waits hidden until it is selected, and that is heard.
   tabs->RemoveAll();
   EXPECT_EQ(-1, tabs->GetCurSel());
+  ASSERT_TRUE(tabs->Add(builder.Create(L"<Label name=\"first\"/>")));
+  EXPECT_EQ(-1, tabs->GetCurSel());
+  EXPECT_TRUE(visible_pages().empty());
+  select_by_click(0);
+  EXPECT_EQ(2, window_.CountNotifications(DUI_MSGTYPE_TABSELECT, L"tabs"));
+  EXPECT_EQ(std::make_pair(0, -1), last_tabselect());
+  EXPECT_EQ(std::vector<int>{0}, visible_pages());
+  select_by_click(0);  // the selected page again: no change, nothing heard
+  EXPECT_EQ(2, window_.CountNotifications(DUI_MSGTYPE_TABSELECT, L"tabs"));
 }
 
 TEST_F(InputTest, ControlTimersSendEvent27UntilKilled) {
