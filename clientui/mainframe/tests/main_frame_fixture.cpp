@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "win/com_ptr.h"
 #include "win/scoped_gdi.h"
 
 #include "mainframe/option_bar_layout.h"
@@ -215,6 +216,32 @@ void MainFrameTest::SavePicture(const wchar_t* name) {
   ::GetWindowRect(hwnd(), &area);
   EXPECT_TRUE(
       SaveScreenPng(area, std::wstring(MAINFRAME_ARTEFACT_DIR) + L"/mainframe_" + name + L".png"));
+}
+
+std::string SolidPng(uint32_t colour) {
+  Gdiplus::Bitmap bitmap(16, 16, PixelFormat32bppARGB);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) bitmap.SetPixel(x, y, Gdiplus::Color(colour));
+  }
+  UINT count = 0, bytes = 0;
+  Gdiplus::GetImageEncodersSize(&count, &bytes);
+  std::vector<BYTE> buffer(bytes);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  Gdiplus::GetImageEncoders(count, bytes, encoders);
+  win::ComPtr<IStream> stream;
+  ::CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive());
+  for (UINT i = 0; i < count; ++i) {
+    if (wcscmp(encoders[i].MimeType, L"image/png") == 0)
+      bitmap.Save(stream.get(), &encoders[i].Clsid, nullptr);
+  }
+  STATSTG stat = {};
+  stream->Stat(&stat, STATFLAG_NONAME);
+  std::string png(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
+  const LARGE_INTEGER start = {};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  ULONG read = 0;
+  stream->Read(&png[0], static_cast<ULONG>(png.size()), &read);
+  return png;
 }
 
 }  // namespace mainframe_test

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "api/main_frame_mediator.h"
+#include "mainframe/blink_browser.h"
 #include "main_frame_fixture.h"
 
 namespace mainframe_test {
@@ -130,7 +131,13 @@ TEST_F(MainFrameTest, EveryButtonReachesItsDelegateSlotWithTheSelectedPage) {
     SCOPED_TRACE(std::string(c.button, c.button + wcslen(c.button)));
     c.prepare();
     client_.calls.clear();
-    Click(c.button);
+    if (wcscmp(c.button, L"wk_brwoer_btn_refresh") == 0) {
+      // Every page has one: the selected page's.
+      Settle();
+      ClickIn(hwnd(), frame()->FindBrowserById(6)->FindSubControl(c.button));
+    } else {
+      Click(c.button);
+    }
     EXPECT_EQ(c.expected, client_.calls);
   }
   EXPECT_FALSE(Shown(L"force_update"));
