@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "api/main_frame_mediator.h"
-#include "mainframe/blink_browser.h"
 #include "main_frame_fixture.h"
+#include "mainframe/blink_browser.h"
 
 namespace mainframe_test {
 namespace {
