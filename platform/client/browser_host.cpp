@@ -29,11 +29,14 @@ std::string Utf8(const std::wstring& text) {
   return result;
 }
 
-// The address without its scheme and path: the title of a page the demo "loads".
-std::wstring HostOf(const std::wstring& url) {
+// The title of a page the demo "loads": the last part of its path, else its host.
+std::wstring TitleOf(const std::wstring& url) {
   const size_t scheme = url.find(L"://");
-  const size_t start = scheme == std::wstring::npos ? 0 : scheme + 3;
-  return url.substr(start, url.find(L'/', start) - start);
+  const size_t host = scheme == std::wstring::npos ? 0 : scheme + 3;
+  const size_t slash = url.find_last_of(L'/');
+  if (slash != std::wstring::npos && slash >= host && slash + 1 < url.size())
+    return url.substr(slash + 1);
+  return url.substr(host, url.find(L'/', host) - host);
 }
 
 // A 16x16 32-bit BMP with a disc of `colour` (0xRRGGBB): a favicon made by hand.
@@ -232,7 +235,7 @@ class BrowserHost : public client_ui::ZorqClientDuiwnd::Delegate {
     const uint64_t id = next_id_++;
     Page& page = pages_[id];
     page.history.push_back(url);
-    page.title = HostOf(url);
+    page.title = TitleOf(url);
     page.window = CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                                   window_->GetSafeHandle(), nullptr, instance_, nullptr);
     SetWindowLongPtrW(page.window, GWLP_USERDATA, static_cast<LONG_PTR>(id));
@@ -264,7 +267,7 @@ class BrowserHost : public client_ui::ZorqClientDuiwnd::Delegate {
   }
 
   void Loaded(uint64_t id, Page* page) {
-    page->title = HostOf(page->url());
+    page->title = TitleOf(page->url());
     window_->SetTitle(id, Utf8(page->title).c_str());
     InvalidateRect(page->window, nullptr, TRUE);
     ShowAddress();
