@@ -12,7 +12,8 @@ HINSTANCE ClassInstance() {
 
 }  // namespace
 
-CWindowWnd::CWindowWnd() : m_hWnd(nullptr), m_pModalResult(nullptr), m_hWndModalOwner(nullptr) {}
+CWindowWnd::CWindowWnd()
+    : m_hWnd(nullptr), m_pModalResult(nullptr), m_hWndModal(nullptr), m_hWndModalOwner(nullptr) {}
 
 CWindowWnd::~CWindowWnd() = default;
 
@@ -66,6 +67,7 @@ UINT CWindowWnd::ShowModal() {
   if (!::IsWindow(hwnd)) return 0;
   UINT result = 0;
   m_pModalResult = &result;
+  m_hWndModal = hwnd;
   HWND owner = ::GetWindow(hwnd, GW_OWNER);
   ::ShowWindow(hwnd, SW_SHOWNORMAL);
   if (owner && ::IsWindowEnabled(owner)) {
@@ -88,6 +90,7 @@ UINT CWindowWnd::ShowModal() {
   if (::IsWindow(hwnd)) {
     // Left by WM_QUIT: the window stays, the loop is no longer modal.
     m_pModalResult = nullptr;
+    m_hWndModal = nullptr;
     if (m_hWndModalOwner) ::EnableWindow(m_hWndModalOwner, TRUE);
     m_hWndModalOwner = nullptr;
   }
@@ -167,25 +170,30 @@ LRESULT CALLBACK CWindowWnd::StaticWindowProc(HWND hWnd, UINT uMsg, WPARAM wPara
   }
   if (!window) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
 
-  switch (uMsg) {
-    case WM_CLOSE:
-      if (window->m_pModalResult) *window->m_pModalResult = static_cast<UINT>(wParam);
-      break;
-    case WM_DESTROY:
+  // The modal loop belongs to one handle, which may have been superseded meanwhile.
+  if (hWnd == window->m_hWndModal) {
+    if (uMsg == WM_CLOSE && window->m_pModalResult) {
+      *window->m_pModalResult = static_cast<UINT>(wParam);
+    } else if (uMsg == WM_DESTROY) {
       // Before the window goes, so that activation returns to the owner.
       if (window->m_hWndModalOwner) ::EnableWindow(window->m_hWndModalOwner, TRUE);
       window->m_hWndModalOwner = nullptr;
       window->m_pModalResult = nullptr;
-      break;
-    case WM_NCDESTROY: {
-      const LRESULT result = window->HandleMessage(uMsg, wParam, lParam);
-      ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
-      if (window->m_hWnd == hWnd) window->m_hWnd = nullptr;
-      window->OnFinalMessage(hWnd);
-      return result;
+      window->m_hWndModal = nullptr;
     }
-    default:
-      break;
+  }
+  if (hWnd != window->m_hWnd) {
+    // A superseded handle: the object has moved on to a newer one. Default handling
+    // validates its paint requests and lets it close without touching the object.
+    if (uMsg == WM_NCDESTROY) ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
+    return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+  }
+  if (uMsg == WM_NCDESTROY) {
+    const LRESULT result = window->HandleMessage(uMsg, wParam, lParam);
+    ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
+    window->m_hWnd = nullptr;
+    window->OnFinalMessage(hWnd);
+    return result;
   }
   return window->HandleMessage(uMsg, wParam, lParam);
 }

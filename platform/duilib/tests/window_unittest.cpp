@@ -95,6 +95,63 @@ TEST(WindowTest, MessageLoopRunsUntilQuit) {
   EXPECT_EQ(std::vector<std::wstring>{L"btn_no"}, window.clicks);
 }
 
+// A window object that gets a second handle while the first is open moves to the new
+// one; the first stays a plain window whose paints are validated and whose end reaches
+// neither the object nor the new handle's controls.
+TEST(WindowTest, ASecondHandleTakesOverTheObjectAndTheFirstStaysInert) {
+  TestWindow window(L"modal.xml");
+  const HWND first = window.CreateShown();
+  ASSERT_TRUE(first);
+  const HWND second = window.CreateShown();
+  ASSERT_TRUE(second);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(second, window.GetHWND());
+
+  for (HWND hwnd : {first, second}) {
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+    ::UpdateWindow(hwnd);
+    EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE)) << (hwnd == first ? "first" : "second");
+  }
+
+  ::DestroyWindow(first);
+  EXPECT_EQ(0, window.final_messages);
+  EXPECT_EQ(second, window.GetHWND());
+  ASSERT_TRUE(window.pm().FindControl(L"btn_yes"));
+  ClickAt(second, CenterOf(window.pm().FindControl(L"btn_yes")->GetPos()));
+  EXPECT_EQ(std::vector<std::wstring>{L"btn_yes"}, window.clicks);
+
+  ::DestroyWindow(second);
+  EXPECT_EQ(1, window.final_messages);
+  EXPECT_FALSE(window.GetHWND());
+}
+
+// The modal loop belongs to its handle even when the object has moved on meanwhile.
+TEST(WindowTest, ShowModalEndsWithItsOwnHandleAfterASecondOneWasMade) {
+  TestWindow owner(L"layout.xml");
+  ASSERT_TRUE(owner.CreateShown());
+  TestWindow box(L"modal.xml");
+  const HWND first = box.CreateShown(owner.GetHWND());
+  ASSERT_TRUE(first);
+  HWND second = nullptr;
+  bool made = false;
+  box.on_notify = [&](DuiLib::TNotifyUI& msg) {
+    if (msg.sType != DUI_MSGTYPE_CLICK || made) return;
+    made = true;
+    second = box.CreateShown(owner.GetHWND());
+    ::PostMessageW(first, WM_CLOSE, 7, 0);
+  };
+  ::UpdateWindow(first);
+  const POINT yes = CenterOf(box.pm().FindControl(L"btn_yes")->GetPos());
+  ::PostMessageW(first, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(yes.x, yes.y));
+  ::PostMessageW(first, WM_LBUTTONUP, 0, MAKELPARAM(yes.x, yes.y));
+  EXPECT_EQ(7u, box.ShowModal());
+  EXPECT_FALSE(::IsWindow(first));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second, box.GetHWND());
+  EXPECT_TRUE(::IsWindowEnabled(owner.GetHWND()));
+  EXPECT_EQ(0, box.final_messages);
+}
+
 TEST(WindowTest, CaptionButtonsMaximiseAndRestore) {
   TestWindow window(L"modal.xml");
   ASSERT_TRUE(window.CreateShown());

@@ -6,6 +6,10 @@
 // closebtn (Close(IDCANCEL)), minbtn, maxbtn and restorebtn. When the skin cannot be
 // built, creation fails: CreateDuiWindow returns null and no window is shown.
 //
+// Each handle gets a tree of its own: creating another handle while one is open builds
+// the skin again for the new handle and leaves the earlier one a plain, empty window
+// (see CWindowWnd).
+//
 // Message order: the On* hooks below, then HandleCustomMessage, then the paint
 // manager, then DefWindowProc. A hook that leaves bHandled FALSE passes the message on.
 

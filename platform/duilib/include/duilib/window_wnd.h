@@ -2,6 +2,14 @@
 // CWindowWnd: a Win32 window owned by a C++ object. The window class is registered on
 // first use under GetWindowClassName; messages go to HandleMessage; OnFinalMessage is
 // the last call once the handle is gone (the object may delete itself there).
+//
+// An object stands for one handle at a time: the one it created last. Creating a
+// handle while an earlier one is still open moves the object (GetHWND, HandleMessage,
+// OnFinalMessage, and in a skinned window its controls and timers) to the new handle.
+// The earlier handle stays open as a plain window with default handling only: its paint
+// requests are validated, and closing or destroying it reaches neither the object nor
+// the newer handle (no HandleMessage, no OnFinalMessage). A ShowModal running for it
+// still ends when it goes, with the code given to its close.
 
 #include "duilib/export.h"
 
@@ -53,6 +61,7 @@ class UILIB_API CWindowWnd {
 
  private:
   UINT* m_pModalResult;   // the running ShowModal's result, while one runs
+  HWND m_hWndModal;       // the handle that ShowModal runs for
   HWND m_hWndModalOwner;  // re-enabled as soon as the modal window is destroyed
 };
 
