@@ -214,16 +214,18 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
 }
 
 bool CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
-  RECT paint;
-  if (!::IntersectRect(&paint, &rcPaint, &m_rcItem)) return true;
-  if (!CControlUI::DoPaint(hDC, paint, pStopControl)) return false;
+  RECT dirty, paint;
+  if (::GetClipBox(hDC, &dirty) <= NULLREGION || !::IntersectRect(&paint, &dirty, &m_rcItem)) {
+    return true;
+  }
+  if (!CControlUI::DoPaint(hDC, rcPaint, pStopControl)) return false;
   const int saved = ::SaveDC(hDC);
   ::IntersectClipRect(hDC, paint.left, paint.top, paint.right, paint.bottom);
   bool go_on = true;
   for (CControlUI* item : m_items) {
     RECT overlap;
     if (!item->IsVisible() || !::IntersectRect(&overlap, &paint, &item->GetPos())) continue;
-    if (!item->DoPaint(hDC, paint, pStopControl)) {
+    if (!item->DoPaint(hDC, item->GetPos(), pStopControl)) {
       go_on = false;
       break;
     }

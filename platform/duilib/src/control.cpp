@@ -427,7 +427,11 @@ CControlUI* CControlUI::ApplyAttributeList(LPCTSTR pstrList) {
 }
 
 bool CControlUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl) {
-  if (!::IntersectRect(&m_rcPaint, &rcPaint, &m_rcItem)) return true;
+  RECT dirty;
+  if (::GetClipBox(hDC, &dirty) <= NULLREGION) return true;
+  RECT own;
+  if (!::IntersectRect(&own, &rcPaint, &m_rcItem)) return true;
+  if (!::IntersectRect(&m_rcPaint, &dirty, &own)) return true;
   const int saved = ::SaveDC(hDC);
   ::IntersectClipRect(hDC, m_rcPaint.left, m_rcPaint.top, m_rcPaint.right, m_rcPaint.bottom);
   PaintBkColor(hDC);

@@ -189,12 +189,9 @@ bool CTabLayoutUI::Add(CControlUI* pControl) {
 
 bool CTabLayoutUI::AddAt(CControlUI* pControl, int iIndex) {
   if (!CContainerUI::AddAt(pControl, iIndex)) return false;
-  if (m_iCurSel < 0 && pControl->IsVisible()) {
-    m_iCurSel = iIndex;
-  } else {
-    pControl->SetVisible(false);
-    if (m_iCurSel >= 0 && iIndex <= m_iCurSel) ++m_iCurSel;  // the same page stays shown
-  }
+  // A new page waits to be selected; the selected page stays the same page.
+  pControl->SetVisible(false);
+  if (m_iCurSel >= 0 && iIndex <= m_iCurSel) ++m_iCurSel;
   return true;
 }
 
@@ -202,9 +199,7 @@ bool CTabLayoutUI::Remove(CControlUI* pControl, bool bDoNotDestroy) {
   const int index = GetItemIndex(pControl);
   if (!CContainerUI::Remove(pControl, bDoNotDestroy)) return false;
   if (index == m_iCurSel) {
-    // The next page takes the removed one's place, or the new last page.
-    m_iCurSel = GetCount() == 0 ? -1 : std::min(index, GetCount() - 1);
-    ShowOnly(m_iCurSel);
+    m_iCurSel = -1;  // nothing is selected until SelectItem says what is
   } else if (index < m_iCurSel) {
     --m_iCurSel;
   }
@@ -214,6 +209,13 @@ bool CTabLayoutUI::Remove(CControlUI* pControl, bool bDoNotDestroy) {
 void CTabLayoutUI::RemoveAll() {
   m_iCurSel = -1;
   CContainerUI::RemoveAll();
+}
+
+bool CTabLayoutUI::SetItemIndex(CControlUI* pControl, int iNewIndex) {
+  CControlUI* selected = GetItemAt(m_iCurSel);
+  if (!CContainerUI::SetItemIndex(pControl, iNewIndex)) return false;
+  if (selected) m_iCurSel = GetItemIndex(selected);
+  return true;
 }
 
 int CTabLayoutUI::GetCurSel() const {
@@ -240,8 +242,10 @@ bool CTabLayoutUI::SelectItem(CControlUI* pControl) {
 }
 
 void CTabLayoutUI::DoInit() {
-  if (m_iInitialSel >= 0 && m_iInitialSel < GetCount()) {
-    m_iCurSel = m_iInitialSel;
+  // The skin's pages start on "selectedid", or the first one: the layout's first
+  // state, which no listener could have heard of.
+  if (m_iCurSel < 0 && GetCount() > 0) {
+    m_iCurSel = m_iInitialSel >= 0 && m_iInitialSel < GetCount() ? m_iInitialSel : 0;
     ShowOnly(m_iCurSel);
   }
   m_iInitialSel = -1;

@@ -43,7 +43,7 @@ void CPaintManagerUI::Impl::Paint(HDC dc, const RECT& paint) {
   if (!root_) return;
   const int saved = ::SaveDC(dc);
   ::IntersectClipRect(dc, paint.left, paint.top, paint.right, paint.bottom);
-  root_->DoPaint(dc, paint, nullptr);
+  root_->DoPaint(dc, root_->GetPos(), nullptr);
   ::RestoreDC(dc, saved);
 }
 

@@ -30,10 +30,12 @@ std::wstring ResourceStore::InstancePath() const {
 }
 
 void ResourceStore::SetZip(const std::wstring& path, bool keep_open, const std::wstring& password) {
+  // The directory read from a zip outlives settings that name the same zip again.
+  if (path != zip_path_) open_zip_.reset();
   zip_path_ = path;
   zip_password_ = WideToUtf8(password);
   keep_zip_open_ = keep_open;
-  open_zip_.reset();
+  if (open_zip_ && !keep_zip_open_) open_zip_->CloseFile();
 }
 
 bool ResourceStore::Read(const std::wstring& name, std::vector<uint8_t>* data,
@@ -60,16 +62,18 @@ bool ResourceStore::Read(const std::wstring& name, std::vector<uint8_t>* data,
 
 bool ResourceStore::ReadFromZip(const std::wstring& name, std::vector<uint8_t>* data,
                                 std::wstring* error) {
+  // The directory is read once; without keep_zip_open_ the file is opened for each
+  // read only, and read again when it has been replaced meanwhile.
   ZipStatus status = ZipStatus::kOk;
-  std::unique_ptr<ZipArchive> opened;
-  const ZipArchive* zip = open_zip_.get();
-  if (!zip) {
-    opened = ZipArchive::Open(zip_path_, &status);
-    if (!opened) {
-      *error = zip_path_ + L": " + ZipStatusText(status);
-      return false;
-    }
-    zip = opened.get();
+  if (!open_zip_) {
+    open_zip_ = ZipArchive::Open(zip_path_, &status);
+  } else if (!open_zip_->IsFileOpen()) {
+    status = open_zip_->Reopen(zip_path_);
+  }
+  if (status != ZipStatus::kOk) {
+    open_zip_.reset();
+    *error = zip_path_ + L": " + ZipStatusText(status);
+    return false;
   }
   std::wstring entry = name;
   if (!folder_.empty() && !IsAbsolutePath(folder_)) {
@@ -77,8 +81,8 @@ bool ResourceStore::ReadFromZip(const std::wstring& name, std::vector<uint8_t>* 
     if (entry.back() != L'\\' && entry.back() != L'/') entry += L'/';
     entry += name;
   }
-  status = zip->Read(entry, zip_password_, data);
-  if (keep_zip_open_ && opened) open_zip_ = std::move(opened);
+  status = open_zip_->Read(entry, zip_password_, data);
+  if (!keep_zip_open_) open_zip_->CloseFile();
   if (status == ZipStatus::kOk) return true;
   *error = entry + L" in " + zip_path_ + L": " + ZipStatusText(status);
   return false;

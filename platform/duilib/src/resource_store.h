@@ -45,6 +45,7 @@ class ResourceStore {
   std::wstring zip_path_;
   std::string zip_password_;  // UTF-8, as zip tools encrypt with the typed bytes
   bool keep_zip_open_ = false;
+  // The directory of zip_path_ once read; its file stays open with keep_zip_open_.
   std::unique_ptr<ZipArchive> open_zip_;
 };
 

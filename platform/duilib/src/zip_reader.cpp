@@ -101,17 +101,48 @@ const wchar_t* ZipStatusText(ZipStatus status) {
 
 std::unique_ptr<ZipArchive> ZipArchive::Open(const std::wstring& path, ZipStatus* status) {
   std::unique_ptr<ZipArchive> archive(new ZipArchive());
-  archive->file_.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  LARGE_INTEGER size;
-  if (!archive->file_ || !::GetFileSizeEx(archive->file_.get(), &size)) {
+  if (!archive->OpenFile(path, &archive->file_size_, &archive->file_written_)) {
     *status = ZipStatus::kIoError;
     return nullptr;
   }
-  archive->file_size_ = static_cast<uint64_t>(size.QuadPart);
   *status = archive->ReadDirectory();
   if (*status != ZipStatus::kOk) return nullptr;
   return archive;
+}
+
+bool ZipArchive::OpenFile(const std::wstring& path, uint64_t* size, FILETIME* written) {
+  file_.reset(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file_ || !::GetFileInformationByHandle(file_.get(), &info)) {
+    file_.reset();
+    return false;
+  }
+  *size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  *written = info.ftLastWriteTime;
+  return true;
+}
+
+void ZipArchive::CloseFile() {
+  file_.reset();
+}
+
+ZipStatus ZipArchive::Reopen(const std::wstring& path) {
+  uint64_t size = 0;
+  FILETIME written = {};
+  if (!OpenFile(path, &size, &written)) {
+    entries_.clear();
+    return ZipStatus::kIoError;
+  }
+  if (size == file_size_ && ::CompareFileTime(&written, &file_written_) == 0) {
+    return ZipStatus::kOk;
+  }
+  entries_.clear();
+  file_size_ = size;
+  file_written_ = written;
+  const ZipStatus status = ReadDirectory();
+  if (status != ZipStatus::kOk) entries_.clear();
+  return status;
 }
 
 bool ZipArchive::ReadAt(uint64_t offset, void* buffer, uint32_t size) const {

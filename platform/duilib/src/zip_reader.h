@@ -31,6 +31,14 @@ class ZipArchive {
   // Opens the archive and reads its central directory.
   static std::unique_ptr<ZipArchive> Open(const std::wstring& path, ZipStatus* status);
 
+  // Closes the file and keeps the directory, so the file is free between reads.
+  void CloseFile();
+  bool IsFileOpen() const { return file_.valid(); }
+  // Opens the file again. The directory is read anew only when the file is not the
+  // one it was read from (another size or time of last change); on failure the
+  // archive holds no entries.
+  ZipStatus Reopen(const std::wstring& path);
+
   // Reads one entry. Names match without case and with either slash.
   ZipStatus Read(const std::wstring& name, const std::string& password,
                  std::vector<uint8_t>* data) const;
@@ -49,12 +57,15 @@ class ZipArchive {
   };
 
   ZipArchive() = default;
+  // Opens the file and notes its size and time of last change; false when it cannot.
+  bool OpenFile(const std::wstring& path, uint64_t* size, FILETIME* written);
   ZipStatus ReadDirectory();
   bool ReadAt(uint64_t offset, void* buffer, uint32_t size) const;
   static std::wstring NormalizeName(const std::wstring& name);
 
   win::ScopedHandle file_;
   uint64_t file_size_ = 0;
+  FILETIME file_written_ = {};  // of the file the directory was read from
   std::unordered_map<std::wstring, Entry> entries_;
 };
 

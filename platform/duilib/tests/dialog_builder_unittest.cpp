@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "test_support.h"
 #include "testutil/test_files.h"
 #include "testutil/test_process.h"
+#include "win/scoped_handle.h"
 
 namespace duilib_test {
 namespace {
@@ -109,6 +113,69 @@ TEST(DialogBuilderTest, AMissingSkinOrZipFailsTheWindowCleanly) {
   EXPECT_FALSE(builder.Create(L"layout.xml"));
   EXPECT_TRUE(Contains(builder.GetLastErrorMessage(), L"cannot be read"))
       << builder.GetLastErrorMessage().GetData();
+}
+
+FILETIME LastWriteTime(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  ::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+bool SetLastWriteTime(const std::wstring& path, FILETIME written) {
+  const win::ScopedHandle file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file && ::SetFileTime(file.get(), nullptr, nullptr, &written);
+}
+
+// True when the skin builds from the current resource zip.
+bool Builds(const wchar_t* skin) {
+  CDialogBuilder builder;
+  return std::unique_ptr<CControlUI>(builder.Create(skin)) != nullptr;
+}
+
+// The zip's directory is read at the first use only: spoiling it in place (same size,
+// same time) changes nothing, and the file is free between reads. A replaced file (a
+// new time) is read anew.
+TEST(DialogBuilderTest, TheResourceZipDirectoryIsReadOnceAndAgainWhenTheFileChanges) {
+  testutil::TempFolder folder;
+  const std::wstring path = folder / L"skins.zip";
+  const std::string original = testutil::ReadBytes(SkinZipPath());
+  ASSERT_TRUE(testutil::WriteBytes(path, original));
+  ScopedResourceZip zip(path, SkinZipPassword());
+  ASSERT_TRUE(Builds(L"layout.xml"));
+  {
+    const win::ScopedHandle exclusive(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_TRUE(exclusive) << "the zip is held open between reads";
+  }
+
+  // The end record's directory offset and size; every directory byte becomes junk.
+  const size_t end = original.rfind(std::string("PK\x05\x06", 4));
+  ASSERT_NE(std::string::npos, end);
+  auto get32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(original[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(original[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(original[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(original[at + 3])) << 24;
+  };
+  std::string spoiled = original;
+  spoiled.replace(get32(end + 16), get32(end + 12), get32(end + 12), 'x');
+  const FILETIME written = LastWriteTime(path);
+  ASSERT_TRUE(testutil::WriteBytes(path, spoiled));
+  ASSERT_TRUE(SetLastWriteTime(path, written));
+  EXPECT_TRUE(Builds(L"modal.xml"));
+  EXPECT_TRUE(Builds(L"menu.xml"));
+
+  FILETIME later = written;
+  later.dwHighDateTime += 1;  // some minutes on
+  ASSERT_TRUE(SetLastWriteTime(path, later));
+  CDialogBuilder builder;
+  EXPECT_FALSE(builder.Create(L"layout.xml"));
+  EXPECT_TRUE(Contains(builder.GetLastErrorMessage(), L"damaged"))
+      << builder.GetLastErrorMessage().GetData();
+
+  ASSERT_TRUE(testutil::WriteBytes(path, original));
+  EXPECT_TRUE(Builds(L"layout.xml"));
 }
 
 TEST(DialogBuilderTest, MalformedSkinNamesTheLine) {

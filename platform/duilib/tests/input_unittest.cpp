@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace duilib_test {
 namespace {
 
@@ -127,18 +129,70 @@ TEST_F(InputTest, TabSelectionNotifiesNewAndOldIndex) {
   EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_TABSELECT));
 }
 
-TEST_F(InputTest, TabLayoutKeepsItsPageWhenPagesComeAndGo) {
+// Pages come and go without moving the selection; only SelectItem moves it, here from
+// a click as a tab strip would, and each move is heard.
+TEST_F(InputTest, TabSelectionChangesOnlyThroughSelectItem) {
   auto* tabs = window_.Find<DuiLib::CTabLayoutUI>(L"tabs", L"TabLayout");
-  CControlUI* shown = tabs->GetItemAt(tabs->GetCurSel());
+  ASSERT_TRUE(tabs);
+  int select_on_click = -1;
+  window_.on_notify = [&](DuiLib::TNotifyUI& msg) {
+    if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender->GetName() == L"tab_next") {
+      tabs->SelectItem(select_on_click);
+    }
+  };
+  auto select_by_click = [&](int index) {
+    select_on_click = index;
+    ClickAt(hwnd_, Center(L"tab_next"));
+  };
+  auto visible_pages = [&] {
+    std::vector<int> shown;
+    for (int i = 0; i < tabs->GetCount(); ++i) {
+      if (tabs->GetItemAt(i)->IsVisible()) shown.push_back(i);
+    }
+    return shown;
+  };
+  auto last_tabselect = [&] {
+    for (auto n = window_.notifications.rbegin(); n != window_.notifications.rend(); ++n) {
+      if (n->type == DUI_MSGTYPE_TABSELECT) return std::make_pair(int(n->wParam), int(n->lParam));
+    }
+    return std::make_pair(-2, -2);
+  };
   DuiLib::CDialogBuilder builder;
+  CControlUI* page1 = Control(L"page1");
+  ASSERT_EQ(page1, tabs->GetItemAt(tabs->GetCurSel()));
+
+  // A page added before the selected one and one removed before it leave it selected.
   ASSERT_TRUE(tabs->AddAt(builder.Create(L"<Label name=\"page_new\"/>"), 0));
-  EXPECT_EQ(shown, tabs->GetItemAt(tabs->GetCurSel()));
+  EXPECT_EQ(page1, tabs->GetItemAt(tabs->GetCurSel()));
   EXPECT_FALSE(Control(L"page_new")->IsVisible());
-  ASSERT_TRUE(tabs->Remove(shown));  // the next page takes its place
-  EXPECT_EQ(Control(L"page2"), tabs->GetItemAt(tabs->GetCurSel()));
-  EXPECT_TRUE(Control(L"page2")->IsVisible());
+  ASSERT_TRUE(tabs->Remove(Control(L"page0")));
+  ASSERT_TRUE(tabs->SetItemIndex(page1, 2));
+  EXPECT_EQ(page1, tabs->GetItemAt(tabs->GetCurSel()));
+  EXPECT_EQ(0, window_.CountNotifications(DUI_MSGTYPE_TABSELECT));
+
+  // Removing the selected page selects nothing; selecting the page now where it was is
+  // a change, and heard.
+  ASSERT_TRUE(tabs->Remove(page1));
+  EXPECT_EQ(-1, tabs->GetCurSel());
+  EXPECT_TRUE(visible_pages().empty());
+  EXPECT_EQ(0, window_.CountNotifications(DUI_MSGTYPE_TABSELECT));
+  select_by_click(1);
+  ASSERT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_TABSELECT, L"tabs"));
+  EXPECT_EQ(std::make_pair(1, -1), last_tabselect());
+  EXPECT_EQ(std::vector<int>{1}, visible_pages());
+
+  // Into an emptied layout, a page waits hidden until it is selected, and that is heard.
   tabs->RemoveAll();
   EXPECT_EQ(-1, tabs->GetCurSel());
+  ASSERT_TRUE(tabs->Add(builder.Create(L"<Label name=\"first\"/>")));
+  EXPECT_EQ(-1, tabs->GetCurSel());
+  EXPECT_TRUE(visible_pages().empty());
+  select_by_click(0);
+  EXPECT_EQ(2, window_.CountNotifications(DUI_MSGTYPE_TABSELECT, L"tabs"));
+  EXPECT_EQ(std::make_pair(0, -1), last_tabselect());
+  EXPECT_EQ(std::vector<int>{0}, visible_pages());
+  select_by_click(0);  // the selected page again: no change, nothing heard
+  EXPECT_EQ(2, window_.CountNotifications(DUI_MSGTYPE_TABSELECT, L"tabs"));
 }
 
 TEST_F(InputTest, ControlTimersSendEvent27UntilKilled) {
@@ -212,30 +266,78 @@ TEST_F(InputTest, RichEditTypesLimitsSelectsAndSendsReturn) {
   EXPECT_STREQ(L"https://example.com", url->GetText().GetData());
 }
 
-TEST_F(InputTest, MouseReleaseInsideTheEditReachesOnEvent) {
+TEST_F(InputTest, ClicksOnTheEditFocusItAndReachOnEvent) {
   auto* url = window_.Find<DuiLib::CRichEditUI>(L"url", L"RichEdit");
   EventRecorder events(url);
+  ClickAt(hwnd_, Center(L"url"));  // on the control: the native window shows up
+  EXPECT_EQ(1, events.Count(DuiLib::UIEVENT_BUTTONDOWN));
+  EXPECT_EQ(1, events.Count(DuiLib::UIEVENT_BUTTONUP));
+  EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_SETFOCUS, L"url"));
+  ASSERT_TRUE(::IsWindowVisible(url->GetNativeWindow()));
+  EXPECT_EQ(url->GetNativeWindow(), ::GetFocus());
+  // Inside the native window now.
   ::PostMessageW(url->GetNativeWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   ::PostMessageW(url->GetNativeWindow(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   PumpPending();
-  EXPECT_EQ(1, events.Count(DuiLib::UIEVENT_BUTTONDOWN));
-  EXPECT_EQ(1, events.Count(DuiLib::UIEVENT_BUTTONUP));
+  EXPECT_EQ(2, events.Count(DuiLib::UIEVENT_BUTTONDOWN));
+  EXPECT_EQ(2, events.Count(DuiLib::UIEVENT_BUTTONUP));
   EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_SETFOCUS, L"url"));
   // Clicking elsewhere takes the focus away again.
   ClickAt(hwnd_, Center(L"btn_ok"));
   EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_KILLFOCUS, L"url"));
   EXPECT_NE(url->GetNativeWindow(), ::GetFocus());
+  EXPECT_FALSE(::IsWindowVisible(url->GetNativeWindow()));
 }
 
-TEST_F(InputTest, NativeEditFollowsTheVisibilityOfItsPanel) {
+// The darkest of a row of pixels across a rectangle's middle (text is dark).
+int DarkestInRow(HWND hwnd, const RECT& rc) {
+  int darkest = 255;
+  const int y = (rc.top + rc.bottom) / 2;
+  for (int x = rc.left + 2; x < rc.right - 2; ++x) {
+    darkest = std::min(darkest, static_cast<int>(PixelAt(hwnd, POINT{x, y}) >> 8 & 0xFF));
+  }
+  return darkest;
+}
+
+// The native window exists for typing only: without the focus the edit paints its own
+// text, and a panel drawn over it covers it whole.
+TEST_F(InputTest, TheNativeEditShowsOnlyWhileTheEditHasTheFocus) {
   auto* edit = window_.Find<DuiLib::CEditUI>(L"edit", L"Edit");
   ASSERT_TRUE(edit && edit->GetNativeWindow());
-  EXPECT_TRUE(::IsWindowVisible(edit->GetNativeWindow()));
+  HWND native = edit->GetNativeWindow();
+  edit->SetText(L"WWWWWWWW");
+  ::UpdateWindow(hwnd_);
+  EXPECT_FALSE(::IsWindowVisible(native));
+  EXPECT_GT(96, DarkestInRow(hwnd_, edit->GetPos()));  // the text, painted by the control
+
+  edit->SetFocus();
+  EXPECT_TRUE(::IsWindowVisible(native));
+  EXPECT_EQ(native, ::GetFocus());
   Control(L"edit_panel")->SetVisible(false);
-  EXPECT_FALSE(::IsWindowVisible(edit->GetNativeWindow()));
+  EXPECT_FALSE(::IsWindowVisible(native));
+  EXPECT_EQ(nullptr, window_.pm().GetFocus());
   Control(L"edit_panel")->SetVisible(true);
   ::UpdateWindow(hwnd_);
-  EXPECT_TRUE(::IsWindowVisible(edit->GetNativeWindow()));
+  EXPECT_FALSE(::IsWindowVisible(native));
+
+  // An overlay panel laid over the edit.
+  DuiLib::CControlUI* overlay = Control(L"overlay");
+  const RECT& root = Control(L"root")->GetPos();
+  const RECT at = edit->GetPos();
+  overlay->SetFixedXY(SIZE{at.left - root.left - 4, at.top - root.top - 4});
+  overlay->SetFixedWidth(at.right - at.left + 8);
+  overlay->SetFixedHeight(at.bottom - at.top + 8);
+  overlay->SetVisible(true);
+  ::UpdateWindow(hwnd_);
+  const DWORD green = 0x20A040;
+  EXPECT_EQ(green, PixelAt(hwnd_, CenterOf(at)));
+  EXPECT_EQ(green, PixelAt(hwnd_, POINT{at.left + 6, (at.top + at.bottom) / 2}));
+  ::CreateDirectoryW(DUILIB_ARTEFACT_DIR, nullptr);
+  SaveWindowPng(hwnd_, std::wstring(DUILIB_ARTEFACT_DIR) + L"/duilib_edit_overlay.png");
+  // A click there lands on the overlay, not the edit.
+  ClickAt(hwnd_, CenterOf(at));
+  EXPECT_FALSE(edit->IsFocused());
+  EXPECT_FALSE(::IsWindowVisible(native));
 }
 
 TEST_F(InputTest, HoverShowsTheTooltip) {

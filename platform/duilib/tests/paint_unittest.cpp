@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "test_support.h"
+#include "win/scoped_gdi.h"
 
 namespace duilib_test {
 namespace {
@@ -22,6 +23,28 @@ namespace {
   return ::testing::AssertionSuccess();
 }
 
+// Like a favicon: after the usual painting it stretches its picture (here a plain
+// colour) over the rectangle DoPaint was given.
+class StretchIconUI : public DuiLib::CControlUI {
+ public:
+  static constexpr COLORREF kColour = RGB(0x80, 0x30, 0xC0);
+  bool DoPaint(HDC hDC, const RECT& rcPaint, DuiLib::CControlUI* pStopControl) override {
+    const bool go_on = CControlUI::DoPaint(hDC, rcPaint, pStopControl);
+    const win::ScopedBrush brush(::CreateSolidBrush(kColour));
+    ::FillRect(hDC, &rcPaint, brush.get());
+    return go_on;
+  }
+};
+
+class ShowcaseWindow : public TestWindow {
+ public:
+  ShowcaseWindow() : TestWindow(L"showcase.xml") {}
+  DuiLib::CControlUI* CreateControl(LPCTSTR pstrClass) override {
+    if (_wcsicmp(pstrClass, L"StretchIcon") == 0) return new StretchIconUI;
+    return TestWindow::CreateControl(pstrClass);
+  }
+};
+
 class PaintTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,7 +58,7 @@ class PaintTest : public ::testing::Test {
     return control ? control->GetPos() : RECT{};
   }
 
-  TestWindow window_{L"showcase.xml"};
+  ShowcaseWindow window_;
   HWND hwnd_ = nullptr;
 };
 
@@ -78,6 +101,26 @@ TEST_F(PaintTest, PaintsColoursImagesAndStates) {
   MouseMoveTo(hwnd_, CenterOf(sprite));
   ::UpdateWindow(hwnd_);
   EXPECT_TRUE(ColourNear(0x5A96F0, PixelAt(hwnd_, POINT{sprite.left + 4, sprite.top + 4})));
+}
+
+// What a control draws over the rectangle given to DoPaint lands on the control alone,
+// whether the whole window or a part across it is repainted.
+TEST_F(PaintTest, AControlDrawsOverItsOwnRectangleOnly) {
+  const RECT icon = PosOf(L"icon");
+  const RECT row = PosOf(L"icon_row");
+  ASSERT_EQ(16, icon.right - icon.left);
+  const DWORD purple = 0x8030C0, row_colour = 0xFFF4D0;
+  const POINT inside = CenterOf(icon);
+  const POINT beside = {icon.right + 3, inside.y};
+  const POINT below_right = {row.right - 3, row.bottom - 2};
+  const RECT strips[] = {RECT{}, RECT{icon.left + 4, row.top, row.right, row.bottom}};
+  for (const RECT& strip : strips) {
+    ::InvalidateRect(hwnd_, ::IsRectEmpty(&strip) ? nullptr : &strip, FALSE);
+    ::UpdateWindow(hwnd_);
+    EXPECT_TRUE(ColourNear(purple, PixelAt(hwnd_, inside)));
+    EXPECT_TRUE(ColourNear(row_colour, PixelAt(hwnd_, beside)));
+    EXPECT_TRUE(ColourNear(row_colour, PixelAt(hwnd_, below_right)));
+  }
 }
 
 TEST_F(PaintTest, SavesAScreenshot) {

@@ -113,7 +113,11 @@ class UILIB_API CControlUI {
   CControlUI* ApplyAttributeList(LPCTSTR pstrList);
 
   // --- Painting --------------------------------------------------------------------
-  // Paints the part of the control inside rcPaint; false once pStopControl was painted.
+  // Paints the control. rcPaint is the control's own position, what it draws into;
+  // the DC is clipped to the area that needs painting (GetClipBox tells it), so an
+  // override that draws over rcPaint lands on the control and covers nothing else.
+  // m_rcPaint is the part of the control being painted. False once pStopControl was
+  // painted.
   virtual bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl);
   virtual void PaintBkColor(HDC hDC);
   virtual void PaintBkImage(HDC hDC);

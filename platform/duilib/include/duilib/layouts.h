@@ -23,8 +23,12 @@ class UILIB_API CVerticalLayoutUI : public CContainerUI {
   void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 };
 
-// One child shown at a time; selecting another sends "tabselect" with wParam the new
-// index and lParam the old one.
+// One child shown at a time. The selection changes only through SelectItem, which
+// sends "tabselect" (wParam the new index, lParam the old one or -1) whenever the
+// selected page changes. The pages of a skin start on "selectedid" (or the first page)
+// when the layout is initialised. Later, a page added is hidden until selected, and
+// adding or removing other pages keeps the selected page; removing the selected page
+// leaves nothing selected (GetCurSel -1, no page shown) until the next SelectItem.
 class UILIB_API CTabLayoutUI : public CContainerUI {
  public:
   CTabLayoutUI();
@@ -36,8 +40,9 @@ class UILIB_API CTabLayoutUI : public CContainerUI {
   bool AddAt(CControlUI* pControl, int iIndex) override;
   bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
   void RemoveAll() override;
+  bool SetItemIndex(CControlUI* pControl, int iNewIndex) override;
 
-  int GetCurSel() const;                // -1 when empty
+  int GetCurSel() const;                // -1 when nothing is selected
   virtual bool SelectItem(int iIndex);  // false when out of range
   virtual bool SelectItem(CControlUI* pControl);
 

@@ -41,8 +41,10 @@ class UILIB_API CPaintManagerUI {
   static void SetResourcePath(LPCTSTR pStrPath);
   static CDuiString GetResourcePath();
   // Reads every resource from this zip from now on. Entries may be encrypted with the
-  // classic PKWARE scheme under `password`. bCachedResourceZip keeps the archive open
-  // between reads instead of opening it for each one.
+  // classic PKWARE scheme under `password`. The zip's directory is read once, and again
+  // only for another path or when the file was replaced. bCachedResourceZip keeps the
+  // file open between reads; without it the file is opened for each read and left free
+  // in between.
   static void SetResourceZip(LPCTSTR pstrZip, bool bCachedResourceZip = false,
                              LPCTSTR password = nullptr);
   static CDuiString GetResourceZip();
