@@ -182,6 +182,8 @@ TEST_F(MainFrameTest, EnterInTheAddressBoxReportsItsTextAndOnlyThere) {
   Click(L"ui_elem_start_scrrec");
   auto* folder =
       static_cast<DuiLib::CEditUI*>(Control(L"ui_edit_scr_rec_findir")->GetInterface(L"Edit"));
+  Click(L"ui_edit_scr_rec_findir");
+  ASSERT_TRUE(folder->GetNativeWindow());
   ::PostMessageW(folder->GetNativeWindow(), WM_KEYDOWN, VK_RETURN, 0);
   duilib_test::PumpPending();
   duilib_test::PumpPending();
