@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "attribute_parsing.h"
@@ -34,7 +35,7 @@ LPVOID CEditUI::GetInterface(LPCTSTR pstrName) {
 }
 
 UINT CEditUI::GetControlFlags() const {
-  return IsEnabled() ? UIFLAG_TABSTOP : 0;
+  return IsEnabled() ? UIFLAG_TABSTOP | UIFLAG_SETCURSOR : 0;
 }
 
 CDuiString CEditUI::GetText() const {
@@ -176,7 +177,9 @@ void CEditUI::PlaceNativeWindow() {
   RECT now;
   ::GetWindowRect(m_hwndEdit, &now);
   ::MapWindowPoints(nullptr, ::GetParent(m_hwndEdit), reinterpret_cast<POINT*>(&now), 2);
-  const bool visible = IsVisible();
+  // Shown only while the edit has the focus: otherwise the control paints its text, so
+  // whatever the window draws over it (an overlay panel) covers it.
+  const bool visible = IsVisible() && m_bFocused;
   const bool shown = (::GetWindowLongPtrW(m_hwndEdit, GWL_STYLE) & WS_VISIBLE) != 0;
   if (::EqualRect(&now, &rc) && shown == visible) return;
   ::SetWindowPos(m_hwndEdit, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
@@ -208,11 +211,15 @@ void CEditUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UIEVENT_SETFOCUS:
       CLabelUI::DoEvent(event);
-      if (m_hwndEdit && ::GetFocus() != m_hwndEdit) ::SetFocus(m_hwndEdit);
+      if (m_hwndEdit) {
+        PlaceNativeWindow();
+        if (::GetFocus() != m_hwndEdit) ::SetFocus(m_hwndEdit);
+      }
       if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_SETFOCUS);
       return;
     case UIEVENT_KILLFOCUS:
       CLabelUI::DoEvent(event);
+      if (m_hwndEdit) PlaceNativeWindow();
       if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_KILLFOCUS);
       return;
     case UIEVENT_BUTTONDOWN:
@@ -241,7 +248,31 @@ void CEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
 }
 
 void CEditUI::PaintText(HDC hDC) {
-  if (!m_hwndEdit) CLabelUI::PaintText(hDC);  // the native control paints its own text
+  // While the native control is shown it paints the text itself.
+  if (m_hwndEdit && ::IsWindowVisible(m_hwndEdit)) return;
+  CDuiString text = GetText();
+  if (text.IsEmpty()) return;
+  if (m_bPasswordMode) text = std::wstring(text.GetLength(), L'*').c_str();
+  RECT rc = m_rcItem;
+  rc.left += m_rcTextPadding.left + m_nBorderSize;
+  rc.top += m_rcTextPadding.top + m_nBorderSize;
+  rc.right -= m_rcTextPadding.right + m_nBorderSize;
+  rc.bottom -= m_rcTextPadding.bottom + m_nBorderSize;
+  if (m_hwndEdit) {
+    // The native control's own margins, so the text does not move when it shows.
+    const LRESULT margins = ::SendMessageW(m_hwndEdit, EM_GETMARGINS, 0, 0);
+    rc.left += LOWORD(margins);
+    rc.right -= HIWORD(margins);
+  }
+  // Where the native control shows its text: from the left, one line in the middle or
+  // wrapped lines from the top; typed '&' is no mnemonic.
+  UINT style = (m_uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_NOPREFIX;
+  if (IsMultiLine()) {
+    style = (style & ~(DT_SINGLELINE | DT_VCENTER | DT_BOTTOM)) | DT_WORDBREAK | DT_EDITCONTROL;
+  } else {
+    style |= DT_SINGLELINE | DT_VCENTER;
+  }
+  CRenderEngine::DrawText(hDC, m_pManager, rc, text, CurrentTextColor(), m_iFont, style);
 }
 
 LRESULT CEditUI::HandleNativeMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,

@@ -30,6 +30,14 @@ CControlUI* CPaintManagerUI::GetFocus() const {
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl, bool bFocusWnd) {
   Impl& impl = *m_pImpl;
+  if (pControl && pControl == impl.focus_) {
+    // Focused already: the keyboard may stay with a native child the control hosts.
+    HWND keyboard = ::GetFocus();
+    if (bFocusWnd && impl.hwnd_ && keyboard != impl.hwnd_ && !::IsChild(impl.hwnd_, keyboard)) {
+      ::SetFocus(impl.hwnd_);
+    }
+    return;
+  }
   if (bFocusWnd && impl.hwnd_ && ::GetFocus() != impl.hwnd_) ::SetFocus(impl.hwnd_);
   if (pControl == impl.focus_) return;
   CControlUI* old = impl.focus_;

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace duilib_test {
 namespace {
 
@@ -264,30 +266,78 @@ TEST_F(InputTest, RichEditTypesLimitsSelectsAndSendsReturn) {
   EXPECT_STREQ(L"https://example.com", url->GetText().GetData());
 }
 
-TEST_F(InputTest, MouseReleaseInsideTheEditReachesOnEvent) {
+TEST_F(InputTest, ClicksOnTheEditFocusItAndReachOnEvent) {
   auto* url = window_.Find<DuiLib::CRichEditUI>(L"url", L"RichEdit");
   EventRecorder events(url);
+  ClickAt(hwnd_, Center(L"url"));  // on the control: the native window shows up
+  EXPECT_EQ(1, events.Count(DuiLib::UIEVENT_BUTTONDOWN));
+  EXPECT_EQ(1, events.Count(DuiLib::UIEVENT_BUTTONUP));
+  EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_SETFOCUS, L"url"));
+  ASSERT_TRUE(::IsWindowVisible(url->GetNativeWindow()));
+  EXPECT_EQ(url->GetNativeWindow(), ::GetFocus());
+  // Inside the native window now.
   ::PostMessageW(url->GetNativeWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
   ::PostMessageW(url->GetNativeWindow(), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   PumpPending();
-  EXPECT_EQ(1, events.Count(DuiLib::UIEVENT_BUTTONDOWN));
-  EXPECT_EQ(1, events.Count(DuiLib::UIEVENT_BUTTONUP));
+  EXPECT_EQ(2, events.Count(DuiLib::UIEVENT_BUTTONDOWN));
+  EXPECT_EQ(2, events.Count(DuiLib::UIEVENT_BUTTONUP));
   EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_SETFOCUS, L"url"));
   // Clicking elsewhere takes the focus away again.
   ClickAt(hwnd_, Center(L"btn_ok"));
   EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_KILLFOCUS, L"url"));
   EXPECT_NE(url->GetNativeWindow(), ::GetFocus());
+  EXPECT_FALSE(::IsWindowVisible(url->GetNativeWindow()));
 }
 
-TEST_F(InputTest, NativeEditFollowsTheVisibilityOfItsPanel) {
+// The darkest of a row of pixels across a rectangle's middle (text is dark).
+int DarkestInRow(HWND hwnd, const RECT& rc) {
+  int darkest = 255;
+  const int y = (rc.top + rc.bottom) / 2;
+  for (int x = rc.left + 2; x < rc.right - 2; ++x) {
+    darkest = std::min(darkest, static_cast<int>(PixelAt(hwnd, POINT{x, y}) >> 8 & 0xFF));
+  }
+  return darkest;
+}
+
+// The native window exists for typing only: without the focus the edit paints its own
+// text, and a panel drawn over it covers it whole.
+TEST_F(InputTest, TheNativeEditShowsOnlyWhileTheEditHasTheFocus) {
   auto* edit = window_.Find<DuiLib::CEditUI>(L"edit", L"Edit");
   ASSERT_TRUE(edit && edit->GetNativeWindow());
-  EXPECT_TRUE(::IsWindowVisible(edit->GetNativeWindow()));
+  HWND native = edit->GetNativeWindow();
+  edit->SetText(L"WWWWWWWW");
+  ::UpdateWindow(hwnd_);
+  EXPECT_FALSE(::IsWindowVisible(native));
+  EXPECT_GT(96, DarkestInRow(hwnd_, edit->GetPos()));  // the text, painted by the control
+
+  edit->SetFocus();
+  EXPECT_TRUE(::IsWindowVisible(native));
+  EXPECT_EQ(native, ::GetFocus());
   Control(L"edit_panel")->SetVisible(false);
-  EXPECT_FALSE(::IsWindowVisible(edit->GetNativeWindow()));
+  EXPECT_FALSE(::IsWindowVisible(native));
+  EXPECT_EQ(nullptr, window_.pm().GetFocus());
   Control(L"edit_panel")->SetVisible(true);
   ::UpdateWindow(hwnd_);
-  EXPECT_TRUE(::IsWindowVisible(edit->GetNativeWindow()));
+  EXPECT_FALSE(::IsWindowVisible(native));
+
+  // An overlay panel laid over the edit.
+  DuiLib::CControlUI* overlay = Control(L"overlay");
+  const RECT& root = Control(L"root")->GetPos();
+  const RECT at = edit->GetPos();
+  overlay->SetFixedXY(SIZE{at.left - root.left - 4, at.top - root.top - 4});
+  overlay->SetFixedWidth(at.right - at.left + 8);
+  overlay->SetFixedHeight(at.bottom - at.top + 8);
+  overlay->SetVisible(true);
+  ::UpdateWindow(hwnd_);
+  const DWORD green = 0x20A040;
+  EXPECT_EQ(green, PixelAt(hwnd_, CenterOf(at)));
+  EXPECT_EQ(green, PixelAt(hwnd_, POINT{at.left + 6, (at.top + at.bottom) / 2}));
+  ::CreateDirectoryW(DUILIB_ARTEFACT_DIR, nullptr);
+  SaveWindowPng(hwnd_, std::wstring(DUILIB_ARTEFACT_DIR) + L"/duilib_edit_overlay.png");
+  // A click there lands on the overlay, not the edit.
+  ClickAt(hwnd_, CenterOf(at));
+  EXPECT_FALSE(edit->IsFocused());
+  EXPECT_FALSE(::IsWindowVisible(native));
 }
 
 TEST_F(InputTest, HoverShowsTheTooltip) {

@@ -1,9 +1,12 @@
 #pragma once
 // Text entry. CEditUI hosts a native single-line EDIT control over its rectangle, so
-// typing, selection, clipboard and input methods are the system's. Enter sends
+// typing, selection, clipboard and input methods are the system's. The native control
+// is shown only while the edit has the keyboard focus; otherwise the edit paints its
+// text itself, like any control, so a panel drawn over it covers it. Enter sends
 // "return"; gaining and losing the keyboard focus send "setfocus" and "killfocus";
-// typing sends "textchanged". Mouse presses and releases inside the native control
-// reach OnEvent as UIEVENT_BUTTONDOWN and UIEVENT_BUTTONUP.
+// typing sends "textchanged". Mouse presses and releases on the edit (on the control
+// or inside the native window) reach OnEvent as UIEVENT_BUTTONDOWN and UIEVENT_BUTTONUP;
+// a press gives the edit the focus.
 // CRichEditUI is the same control; with multiline="true" Enter starts a new line.
 
 #include "duilib/label.h"
