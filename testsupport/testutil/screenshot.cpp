@@ -46,23 +46,35 @@ bool PngEncoder(CLSID* clsid) {
   return false;
 }
 
-}  // namespace
-
-bool SaveScreenPng(const RECT& area, const std::wstring& path) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
+// Copies an area of `source` (a screen or window DC) into a PNG file.
+bool SaveDcPng(HDC source, int left, int top, int width, int height, const std::wstring& path) {
   if (width <= 0 || height <= 0) return false;
   const GdiplusSession session;
   CLSID png;
   if (!session.ok() || !PngEncoder(&png)) return false;
-  const win::ScopedWindowDc screen(nullptr);
-  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(screen.get()));
-  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
+  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(source));
+  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(source, width, height));
   {
     const win::ScopedSelectObject selection(memory_dc.get(), bitmap.get());
-    ::BitBlt(memory_dc.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY);
+    ::BitBlt(memory_dc.get(), 0, 0, width, height, source, left, top, SRCCOPY);
   }
   Gdiplus::Bitmap picture(bitmap.get(), nullptr);
   return picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+}  // namespace
+
+bool SaveScreenPng(const RECT& area, const std::wstring& path) {
+  const win::ScopedWindowDc screen(nullptr);
+  return SaveDcPng(screen.get(), area.left, area.top, area.right - area.left,
+                   area.bottom - area.top, path);
+}
+
+bool SaveWindowPng(HWND window, const std::wstring& path) {
+  RECT client;
+  if (!::GetClientRect(window, &client)) return false;
+  const win::ScopedWindowDc window_dc(window);
+  return SaveDcPng(window_dc.get(), 0, 0, client.right, client.bottom, path);
 }
 
 }  // namespace testutil

@@ -29,7 +29,8 @@ bool Click(HWND window, const wchar_t* name);
 // Dispatches every message posted so far.
 void PumpPending();
 
-// Saves the window as "<artefacts>/<name>.png" once it has painted; false on failure.
+// Saves the window's own picture as "<artefacts>/<name>.png", after a paint; false on
+// failure.
 bool SaveScreenshot(HWND window, const std::wstring& name);
 
 // Runs `step` from a timer of this thread while it lives, until the step answers true.
