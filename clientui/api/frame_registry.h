@@ -46,15 +46,16 @@ class FrameRegistry {
   }
 
   // Destroys a live window first, so its delegate hears OnWindowDestroyed before this
-  // returns; then the window object and the handler go.
+  // returns; then the window object and the handler go. A window whose handle is already
+  // being destroyed (its owner went from inside OnWindowDestroyed) is not destroyed again.
   static void Unregister(const GUID& key) {
     auto found = Handlers().find(key);
     if (found == Handlers().end()) return;
     if (Handler* handler = found->second.get()) {
-      if (HWND window = handler->window ? handler->window->GetHWND() : nullptr) {
-        ::DestroyWindow(window);
+      if (std::shared_ptr<Window> window = std::move(handler->window)) {
+        if (window->HasLiveHandle()) ::DestroyWindow(window->GetHWND());
+        Window::Release(std::move(window));
       }
-      handler->window.reset();
     }
     Handlers().erase(key);
   }

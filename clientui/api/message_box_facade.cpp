@@ -36,7 +36,7 @@ int ZorqMsgBoxDuiwnd::ShowModal(HWND parent, const wchar_t* caption, const wchar
                                 uint32_t box_type) {
   MessageBoxFrame* frame = Registry::Find(key_);
   if (!frame) return kNoWindow;
-  frame->CreateDuiWindow(parent, caption, MessageBoxFrame::kStyle, MessageBoxFrame::kExStyle);
+  frame->CreateHandle(parent, caption);
   frame->SetContent(caption, text, box_type);
   frame->CenterWindow();
   return static_cast<int>(frame->ShowModal());

@@ -7,6 +7,11 @@
 
 #include <UIlib.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace client_ui {
 
 // The slots shared by every small window's delegate, in slot order.
@@ -33,11 +38,32 @@ class SmallFrame : public DuiLib::WindowImplBase {
 
   explicit SmallFrame(DelegateT* delegate) : delegate_(delegate) {}
 
+  // A handle that a newer one superseded keeps only default handling, yet still names
+  // this object: it goes with the object.
+  ~SmallFrame() override {
+    const auto self = reinterpret_cast<LONG_PTR>(static_cast<DuiLib::CWindowWnd*>(this));
+    for (HWND handle : handles_) {
+      if (::IsWindow(handle) && ::GetWindowLongPtrW(handle, GWLP_USERDATA) == self) {
+        ::DestroyWindow(handle);
+      }
+    }
+  }
+
   DuiLib::CDuiString GetSkinFolder() override { return L"Skin"; }
 
-  // A new handle for this window object, centred; null when the skin cannot be built.
-  HWND CreateCentered(HWND parent, const wchar_t* title) {
+  // A new handle for this window object; null when the skin cannot be built.
+  HWND CreateHandle(HWND parent, const wchar_t* title) {
+    handles_.erase(std::remove_if(handles_.begin(), handles_.end(),
+                                  [](HWND handle) { return !::IsWindow(handle); }),
+                   handles_.end());
     HWND window = CreateDuiWindow(parent, title, kStyle, kExStyle);
+    if (window) handles_.push_back(window);
+    return window;
+  }
+
+  // The same, centred.
+  HWND CreateCentered(HWND parent, const wchar_t* title) {
+    HWND window = CreateHandle(parent, title);
     CenterWindow();
     return window;
   }
@@ -45,7 +71,11 @@ class SmallFrame : public DuiLib::WindowImplBase {
   LRESULT OnClose(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override {
     if (delegate_) {
       handled = delegate_->OnWindowClosing() ? TRUE : FALSE;
-      if (handled) return 0;
+      // Kept open, or already destroyed by an owner that went during the call.
+      if (handled || !HasLiveHandle()) {
+        handled = TRUE;
+        return 0;
+      }
     }
     return WindowImplBase::OnClose(message, wparam, lparam, handled);
   }
@@ -53,11 +83,42 @@ class SmallFrame : public DuiLib::WindowImplBase {
   LRESULT OnDestroy(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) override {
     // The controls go with the handle; a later call must not reach them.
     ForgetControls();
+    destroying_ = true;
     if (delegate_) delegate_->OnWindowDestroyed();
     return WindowImplBase::OnDestroy(message, wparam, lparam, handled);
   }
 
+  // A handle that is neither gone nor on its way out.
+  bool HasLiveHandle() const { return m_hWnd && !destroying_; }
+
+  // Ends the window object for its owner, who goes away with the object's delegate.
+  // An owner may go from inside a delegate call, while the object is still handling a
+  // message of its own or its handle is still on its way out: the object then lives
+  // until its handle is gone and no message of it is being handled.
+  static void Release(std::shared_ptr<SmallFrame> window) {
+    window->delegate_ = nullptr;
+    if (window->message_depth_ > 0 || window->m_hWnd) {
+      SmallFrame* handling = window.get();
+      handling->self_ = std::move(window);
+    }
+  }
+
  protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_NCCREATE) destroying_ = false;  // a new handle for this object
+    ++message_depth_;
+    const LRESULT result = WindowImplBase::HandleMessage(message, wparam, lparam);
+    --message_depth_;
+    // The framework clears the handle after WM_NCDESTROY and then calls OnFinalMessage.
+    if (message_depth_ == 0 && self_ && !m_hWnd) ReleaseSelf();
+    return result;
+  }
+
+  void OnFinalMessage(HWND window) override {
+    WindowImplBase::OnFinalMessage(window);
+    if (message_depth_ == 0 && self_ && !m_hWnd) ReleaseSelf();
+  }
+
   // Drops the pointers to controls of the handle being destroyed.
   virtual void ForgetControls() {}
 
@@ -76,6 +137,15 @@ class SmallFrame : public DuiLib::WindowImplBase {
   }
 
   DelegateT* delegate_;
+
+ private:
+  // The last reference goes, and with it this object: nothing may touch it afterwards.
+  void ReleaseSelf() { std::shared_ptr<SmallFrame> last = std::move(self_); }
+
+  int message_depth_ = 0;  // messages of this window being handled, nested
+  bool destroying_ = false;
+  std::shared_ptr<SmallFrame> self_;  // held only while a release waits for a message
+  std::vector<HWND> handles_;         // the handles made for this object that may live
 };
 
 // Loads the text of `id` and gives it to the control, when there is one.

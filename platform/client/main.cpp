@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "browser_host.h"
 #include "delegate_log.h"
 #include "small_windows_demo.h"
 
@@ -137,9 +138,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   switch (options.show) {
     case Show::kMain:
     case Show::kTour:
-      // The browser host (the main window with a few tabs) plugs in here.
-      PrintError("Lumeno.exe: the main window demo is not built yet\n");
-      return kExitBadCommandLine;
+      RunBrowserHost(instance, options.language, &log, options.show == Show::kTour, &g_time_is_up);
+      break;
     case Show::kOneSmallWindow:
       ShowSmallWindow(options.small_window, instance, options.language, &log, &g_time_is_up);
       break;

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 
-#include "win/scoped_gdi.h"
+#include "win/com_ptr.h"
 
 #include "mainframe/option_bar_layout.h"
+#include "testutil/screenshot.h"
 #include "testutil/test_files.h"
 #include "testutil/test_process.h"
 
@@ -23,37 +24,6 @@ BOOL CALLBACK CollectMenu(HWND window, LPARAM found) {
   if (wcscmp(name, L"DuiLibMenuWnd") == 0 && ::IsWindowVisible(window))
     reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
   return TRUE;
-}
-
-bool PngEncoder(CLSID* clsid) {
-  UINT count = 0, bytes = 0;
-  if (Gdiplus::GetImageEncodersSize(&count, &bytes) != Gdiplus::Ok || bytes == 0) return false;
-  std::vector<BYTE> buffer(bytes);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (Gdiplus::GetImageEncoders(count, bytes, encoders) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(encoders[i].MimeType, L"image/png") == 0) {
-      *clsid = encoders[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
-
-// The screen as shown over `area`: popups over the window are in the picture.
-bool SaveScreenPng(const RECT& area, const std::wstring& path) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  const win::ScopedWindowDc screen(nullptr);
-  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(screen.get()));
-  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(screen.get(), width, height));
-  {
-    const win::ScopedSelectObject selection(memory_dc.get(), bitmap.get());
-    ::BitBlt(memory_dc.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY);
-  }
-  CLSID png;
-  if (!PngEncoder(&png)) return false;
-  Gdiplus::Bitmap picture(bitmap.get(), nullptr);
-  return picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 
 }  // namespace
@@ -213,8 +183,34 @@ void MainFrameTest::SavePicture(const wchar_t* name) {
   duilib_test::PumpPending();
   RECT area;
   ::GetWindowRect(hwnd(), &area);
-  EXPECT_TRUE(
-      SaveScreenPng(area, std::wstring(MAINFRAME_ARTEFACT_DIR) + L"/mainframe_" + name + L".png"));
+  EXPECT_TRUE(testutil::SaveScreenPng(
+      area, std::wstring(MAINFRAME_ARTEFACT_DIR) + L"/mainframe_" + name + L".png"));
+}
+
+std::string SolidPng(uint32_t colour) {
+  Gdiplus::Bitmap bitmap(16, 16, PixelFormat32bppARGB);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) bitmap.SetPixel(x, y, Gdiplus::Color(colour));
+  }
+  UINT count = 0, bytes = 0;
+  Gdiplus::GetImageEncodersSize(&count, &bytes);
+  std::vector<BYTE> buffer(bytes);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  Gdiplus::GetImageEncoders(count, bytes, encoders);
+  win::ComPtr<IStream> stream;
+  ::CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive());
+  for (UINT i = 0; i < count; ++i) {
+    if (wcscmp(encoders[i].MimeType, L"image/png") == 0)
+      bitmap.Save(stream.get(), &encoders[i].Clsid, nullptr);
+  }
+  STATSTG stat = {};
+  stream->Stat(&stat, STATFLAG_NONAME);
+  std::string png(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
+  const LARGE_INTEGER start = {};
+  stream->Seek(start, STREAM_SEEK_SET, nullptr);
+  ULONG read = 0;
+  stream->Read(&png[0], static_cast<ULONG>(png.size()), &read);
+  return png;
 }
 
 }  // namespace mainframe_test

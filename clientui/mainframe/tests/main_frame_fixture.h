@@ -20,6 +20,9 @@ namespace mainframe_test {
 using client_ui::MainFrameNubo;
 using client_ui::ZorqClientDuiwnd;
 
+// 16x16 PNG bytes of one ARGB colour, made by GDI+.
+std::string SolidPng(uint32_t colour);
+
 class RecordingClient : public ZorqClientDuiwnd::Delegate {
  public:
   void OnMainFrameCreated(HWND) override { Log("OnMainFrameCreated"); }

@@ -4,6 +4,7 @@
 
 #include "api/main_frame_mediator.h"
 #include "main_frame_fixture.h"
+#include "mainframe/blink_browser.h"
 
 namespace mainframe_test {
 namespace {
@@ -130,7 +131,13 @@ TEST_F(MainFrameTest, EveryButtonReachesItsDelegateSlotWithTheSelectedPage) {
     SCOPED_TRACE(std::string(c.button, c.button + wcslen(c.button)));
     c.prepare();
     client_.calls.clear();
-    Click(c.button);
+    if (wcscmp(c.button, L"wk_brwoer_btn_refresh") == 0) {
+      // Every page has one: the selected page's.
+      Settle();
+      ClickIn(hwnd(), frame()->FindBrowserById(6)->FindSubControl(c.button));
+    } else {
+      Click(c.button);
+    }
     EXPECT_EQ(c.expected, client_.calls);
   }
   EXPECT_FALSE(Shown(L"force_update"));
@@ -175,6 +182,8 @@ TEST_F(MainFrameTest, EnterInTheAddressBoxReportsItsTextAndOnlyThere) {
   Click(L"ui_elem_start_scrrec");
   auto* folder =
       static_cast<DuiLib::CEditUI*>(Control(L"ui_edit_scr_rec_findir")->GetInterface(L"Edit"));
+  Click(L"ui_edit_scr_rec_findir");
+  ASSERT_TRUE(folder->GetNativeWindow());
   ::PostMessageW(folder->GetNativeWindow(), WM_KEYDOWN, VK_RETURN, 0);
   duilib_test::PumpPending();
   duilib_test::PumpPending();

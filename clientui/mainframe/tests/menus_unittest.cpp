@@ -164,3 +164,23 @@ TEST_F(MenusTest, PenStatusShowsItsPopupWithTheFixedTexts) {
 
 }  // namespace
 }  // namespace mainframe_test
+
+namespace mainframe_test {
+namespace {
+
+TEST_F(MenusTest, ASettingsButtonTooCloseToTheLeftEdgeOpensNoMenu) {
+  Open();
+  DuiLib::CControlUI* button = Control(L"ui_btn_settings");
+  // The menu would start at the centre less 90: at or left of the client edge.
+  for (const RECT& place : {RECT{0, 4, 100, 36}, RECT{0, 4, 180, 36}}) {
+    button->SetPos(place, false);
+    frame()->ShowSettingsMenu();
+    EXPECT_TRUE(OpenMenus().empty());
+  }
+  button->SetPos(RECT{0, 4, 184, 36}, false);
+  frame()->ShowSettingsMenu();
+  EXPECT_EQ(1u, OpenMenus().size());
+}
+
+}  // namespace
+}  // namespace mainframe_test

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "main_frame_fixture.h"
+#include "testutil/test_files.h"
 
 namespace mainframe_test {
 namespace {
@@ -173,6 +174,63 @@ TEST_F(RecordingTest, TheUpdatePromptAlsoKeepsLayeredChildrenAway) {
   EXPECT_FALSE(facade_->IsAllowedOtherChildLayered());
   EXPECT_EQ(0, facade_->SetUpdatePrompt(false));
   EXPECT_TRUE(facade_->IsAllowedOtherChildLayered());
+}
+
+}  // namespace
+}  // namespace mainframe_test
+
+namespace mainframe_test {
+namespace {
+
+// Answers the folder dialog once it shows: OK on the folder it offers, or cancel.
+struct FolderDialogAnswer {
+  static inline bool ok = false;
+  static inline bool answered = false;
+  static void CALLBACK Answer(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+          wchar_t name[16] = L"";
+          ::GetClassNameW(window, name, 16);
+          if (wcscmp(name, L"#32770") != 0 || !::IsWindowVisible(window)) return TRUE;
+          *reinterpret_cast<HWND*>(found) = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    ::KillTimer(nullptr, timer);
+    answered = true;
+    ::PostMessageW(dialog, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+  }
+};
+
+TEST_F(RecordingTest, TheFolderDialogFillsTheFolderBoxUnlessCancelled) {
+  Click(L"ui_elem_start_scrrec");
+  DuiLib::CControlUI* box = Control(L"ui_edit_scr_rec_findir");
+  for (const bool ok : {false, true}) {
+    FolderDialogAnswer::ok = ok;
+    FolderDialogAnswer::answered = false;
+    ::SetTimer(nullptr, 0, 50, &FolderDialogAnswer::Answer);
+    // The dialog runs a message loop of its own inside the click: plain posted input
+    // here, as the helpers' pumping would wait for a message that loop eats.
+    Settle();
+    const POINT centre = duilib_test::CenterOf(Control(L"ui_btn_scr_rec_findir")->GetPos());
+    ::PostMessageW(hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+    ::PostMessageW(hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    ::PostMessageW(hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    ASSERT_TRUE(testutil::PumpUntil([] { return FolderDialogAnswer::answered; }, 30000));
+    duilib_test::PumpPending();
+    const std::wstring text = box->GetText().GetData();
+    if (!ok) {
+      EXPECT_EQ(client_.default_folder, text);  // a cancelled dialog changes nothing
+      continue;
+    }
+    EXPECT_NE(client_.default_folder, text);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(L'\\', text.back());
+    EXPECT_TRUE(testutil::IsFolder(text));
+  }
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ class ScreenshotTest : public MainFrameTest, public ::testing::WithParamInterfac
     facade_->SetLoadError(3, true);
     facade_->SetUrlAddr(3, "https://class.example.org/room/42");
     facade_->SetWebrtcStats(35, 1.5);
+    const std::string green = SolidPng(0xFF2FA85A), orange = SolidPng(0xFFF08C20);
+    facade_->SetFavicon(1, green.data(), reinterpret_cast<void*>(green.size()));
+    facade_->SetFavicon(2, orange.data(), reinterpret_cast<void*>(orange.size()));
     Settle();
   }
   void TearDown() override {

@@ -1,13 +1,8 @@
 // Tabs and pages through the facade, with real clicks on the tab titles and close buttons.
-#include <objidl.h>
-
-#include <gdiplus.h>
-
 #include "main_frame_fixture.h"
 #include "mainframe/blink_browser.h"
 #include "mainframe/image_show.h"
 #include "mainframe/option_bar_layout.h"
-#include "win/com_ptr.h"
 
 namespace mainframe_test {
 namespace {
@@ -46,33 +41,6 @@ class TabsTest : public MainFrameTest {
     ClickIn(hwnd(), TabPart(id, L"ui_opt_close"));
   }
 };
-
-// 16x16 PNG bytes of one colour, made by GDI+.
-std::string SolidPng(Gdiplus::ARGB colour) {
-  Gdiplus::Bitmap bitmap(16, 16, PixelFormat32bppARGB);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) bitmap.SetPixel(x, y, Gdiplus::Color(colour));
-  }
-  UINT count = 0, bytes = 0;
-  Gdiplus::GetImageEncodersSize(&count, &bytes);
-  std::vector<BYTE> buffer(bytes);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, bytes, encoders);
-  win::ComPtr<IStream> stream;
-  ::CreateStreamOnHGlobal(nullptr, TRUE, stream.Receive());
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(encoders[i].MimeType, L"image/png") == 0)
-      bitmap.Save(stream.get(), &encoders[i].Clsid, nullptr);
-  }
-  STATSTG stat = {};
-  stream->Stat(&stat, STATFLAG_NONAME);
-  std::string png(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
-  const LARGE_INTEGER start = {};
-  stream->Seek(start, STREAM_SEEK_SET, nullptr);
-  ULONG read = 0;
-  stream->Read(&png[0], static_cast<ULONG>(png.size()), &read);
-  return png;
-}
 
 TEST_F(TabsTest, ANewTabGoesRightAfterTheSelectedOneAndIsSelected) {
   ASSERT_TRUE(facade_->CreateBrowserTab(7));

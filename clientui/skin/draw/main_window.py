@@ -156,6 +156,9 @@ ICONS = [
                  (ring(12, 12, 8, 2.4, (0, 300)), BLUE)]),
     ("error", [(polygon([(12, 3), (22, 20), (2, 20)]), (0xF0, 0xA0, 0x20)),
                (line(12, 9, 12, 14, 2.2), WHITE), (circle(12, 17, 1.3), WHITE)]),
+    ("check_off", [(frame_outline(4, 4, 20, 20, 1.5), (0x94, 0xA3, 0xB8))]),
+    ("check_on", [(rect(4, 4, 20, 20), BLUE), (line(7.5, 12, 10.5, 15.5, 2), WHITE),
+                  (line(10.5, 15.5, 16.5, 8.5, 2), WHITE)]),
 ]
 
 

@@ -12,6 +12,7 @@
 #include "api/frame_registry.h"
 #include "recording_delegates.h"
 #include "testutil/test_pump.h"
+#include "win/scoped_handle.h"
 #include "window_driver.h"
 #include "wintrel/wintrel.h"
 
@@ -26,6 +27,15 @@ using client_ui::ZorqUpdateDuiwnd;
 
 HINSTANCE Instance() {
   return ::GetModuleHandleW(nullptr);
+}
+
+TEST(FacadeTest, TheLibraryExportsTheFourFactoriesByTheirCNames) {
+  const win::ScopedModule library(::LoadLibraryW(L"Wintrel.dll"));
+  ASSERT_TRUE(library.valid());
+  for (const char* name : {"CreateUpdateDuiWnd", "CreateMsgBoxDuiWnd", "CreateProtectEyeDuiWnd",
+                           "CreateFlashUpdateDuiWnd"}) {
+    EXPECT_TRUE(::GetProcAddress(library.get(), name)) << name;
+  }
 }
 
 TEST(FrameRegistryTest, OrdersKeysByEachFieldInTurnUnsigned) {
@@ -171,6 +181,36 @@ TEST(FacadeTest, DestroyingAFacadeWithAnOpenWindowRaisesOnWindowDestroyedFirst) 
   // Destroyed by the facade, not closed: nobody was asked.
   EXPECT_EQ(0, update_delegate.Count("closing") + eye_delegate.Count("closing") +
                    flash_delegate.Count("closing"));
+}
+
+// A client may let its facade go from inside a delegate call of the window it owns; the
+// window object then outlives the message it is handling.
+TEST(FacadeTest, AClientMayDropItsFacadeFromInsideADelegateCall) {
+  for (const char* drop_on : {"closing", "destroyed"}) {
+    SCOPED_TRACE(drop_on);
+    RecordingUpdate update_delegate;
+    auto update = CreateUpdateDuiWnd(Instance(), &update_delegate);
+    update_delegate.after_call = [&](const std::string& call) {
+      if (call == drop_on) update.reset();
+    };
+    HWND window = update->CreateMainFrame(nullptr, L"dropped");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(Click(window, L"closebtn"));
+    EXPECT_TRUE(testutil::PumpUntil([&] { return !::IsWindow(window); }));
+    EXPECT_FALSE(update);
+    EXPECT_EQ((std::vector<std::string>{"created", "closing", "destroyed"}), update_delegate.calls);
+
+    RecordingMsgBox box_delegate;
+    auto box = CreateMsgBoxDuiWnd(Instance(), &box_delegate);
+    ZorqMsgBoxDuiwnd* showing = box.get();
+    box_delegate.after_call = [&](const std::string& call) {
+      if (call == drop_on) box.reset();
+    };
+    WhileLooping clicker([&] { return PostClick(box_delegate.created_window, L"ui_btn_no"); });
+    EXPECT_EQ(2, showing->ShowModal(nullptr, L"Dropped", L"While it closes.", 2));
+    EXPECT_FALSE(box);
+    EXPECT_EQ((std::vector<std::string>{"created", "closing", "destroyed"}), box_delegate.calls);
+  }
 }
 
 TEST(FacadeTest, WithoutClientDelegateTheWindowsTakeTheDefaults) {

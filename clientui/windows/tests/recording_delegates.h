@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,14 @@ template <typename Base>
 class Recording : public Base {
  public:
   void OnWindowCreated(HWND window) override {
-    calls.push_back("created");
     created_window = window;
+    Record("created");
   }
-  void OnWindowDestroyed() override { calls.push_back("destroyed"); }
+  void OnWindowDestroyed() override { Record("destroyed"); }
   bool OnWindowClosing() override {
-    calls.push_back("closing");
-    return keep_open;
+    const bool answer = keep_open;
+    Record("closing");
+    return answer;
   }
 
   int Count(const std::string& call) const {
@@ -32,6 +34,14 @@ class Recording : public Base {
   std::vector<std::string> calls;
   HWND created_window = nullptr;
   bool keep_open = false;  // the answer to OnWindowClosing
+  // Runs after each call is recorded, as a client's own reaction would.
+  std::function<void(const std::string&)> after_call;
+
+ protected:
+  void Record(const char* call) {
+    calls.push_back(call);
+    if (after_call) after_call(call);
+  }
 };
 
 using RecordingMsgBox = Recording<client_ui::ZorqMsgBoxDuiwnd::Delegate>;
@@ -40,12 +50,12 @@ using RecordingUpdate = Recording<client_ui::ZorqUpdateDuiwnd::Delegate>;
 class RecordingProtectEye : public Recording<client_ui::ZorqProtectEyeDuiwnd::Delegate> {
  public:
   bool SetProtectEye(bool enable) override {
-    calls.push_back(enable ? "switch_on" : "switch_off");
+    this->Record(enable ? "switch_on" : "switch_off");
     if (accept_switch) on = enable;
     return accept_switch;
   }
   bool IsProtectEyeOn() override {
-    calls.push_back("is_on");
+    this->Record("is_on");
     return on;
   }
 
@@ -55,9 +65,9 @@ class RecordingProtectEye : public Recording<client_ui::ZorqProtectEyeDuiwnd::De
 
 class RecordingFlashUpdate : public Recording<client_ui::ZorqFlashUpdateDuiwnd::Delegate> {
  public:
-  void OnGotoFlash() override { calls.push_back("goto_flash"); }
-  void OnFlashRefresh() override { calls.push_back("refresh"); }
-  void OnFlashRetry() override { calls.push_back("retry"); }
+  void OnGotoFlash() override { Record("goto_flash"); }
+  void OnFlashRefresh() override { Record("refresh"); }
+  void OnFlashRetry() override { Record("retry"); }
 };
 
 }  // namespace client_ui_test

@@ -32,38 +32,41 @@ class ScreenshotTest : public ::testing::TestWithParam<uint32_t> {
   }
 };
 
+// One window at a time: the pictures are of the screen, so nothing may lie over them.
 TEST_P(ScreenshotTest, OfEachWindow) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-
-  RecordingMsgBox box_delegate;
-  auto box = CreateMsgBoxDuiWnd(instance, &box_delegate);
-  wchar_t caption[client_ui::kUiStringChars];
-  client_ui::LoadUiString(136, caption);  // "Notice"
-  wchar_t text[client_ui::kUiStringChars];
-  client_ui::LoadUiString(135, text);
-  bool saved = false;
-  WhileLooping photographer([&] {
-    HWND window = box_delegate.created_window;
-    if (!IsReadyToClick(window, L"ui_btn_no")) return false;
-    saved = SaveScreenshot(window, Name(L"message_box"));
-    return PostClick(window, L"ui_btn_yes");
-  });
-  EXPECT_EQ(1, box->ShowModal(nullptr, caption, text, 2));
-  EXPECT_TRUE(saved);
-
-  RecordingUpdate update_delegate;
-  auto update = CreateUpdateDuiWnd(instance, &update_delegate);
-  HWND update_window = update->CreateMainFrame(nullptr, L"Update");
-  update->SetProgress(45);
-  EXPECT_TRUE(Save(update_window, L"ui_btn_progress", Name(L"update")));
-
-  RecordingProtectEye eye_delegate;
-  auto eye = CreateProtectEyeDuiWnd(instance, &eye_delegate);
-  eye->Show(nullptr, false);
-  EXPECT_TRUE(Save(eye_delegate.created_window, L"ui_btn_open", Name(L"protect_eye")));
-
-  RecordingFlashUpdate flash_delegate;
-  auto flash = CreateFlashUpdateDuiWnd(instance, &flash_delegate);
+  {
+    RecordingMsgBox delegate;
+    auto box = CreateMsgBoxDuiWnd(instance, &delegate);
+    wchar_t caption[client_ui::kUiStringChars];
+    client_ui::LoadUiString(136, caption);  // "Notice"
+    wchar_t text[client_ui::kUiStringChars];
+    client_ui::LoadUiString(135, text);
+    bool saved = false;
+    WhileLooping photographer([&] {
+      HWND window = delegate.created_window;
+      if (!IsReadyToClick(window, L"ui_btn_no")) return false;
+      saved = SaveScreenshot(window, Name(L"message_box"));
+      return PostClick(window, L"ui_btn_yes");
+    });
+    EXPECT_EQ(1, box->ShowModal(nullptr, caption, text, 2));
+    EXPECT_TRUE(saved);
+  }
+  {
+    RecordingUpdate delegate;
+    auto update = CreateUpdateDuiWnd(instance, &delegate);
+    HWND window = update->CreateMainFrame(nullptr, L"Update");
+    update->SetProgress(45);
+    EXPECT_TRUE(Save(window, L"ui_btn_progress", Name(L"update")));
+  }
+  {
+    RecordingProtectEye delegate;
+    auto eye = CreateProtectEyeDuiWnd(instance, &delegate);
+    eye->Show(nullptr, false);
+    EXPECT_TRUE(Save(delegate.created_window, L"ui_btn_open", Name(L"protect_eye")));
+  }
+  RecordingFlashUpdate delegate;
+  auto flash = CreateFlashUpdateDuiWnd(instance, &delegate);
   flash->Show(nullptr, true, false);
   const struct {
     int percent;
@@ -75,7 +78,7 @@ TEST_P(ScreenshotTest, OfEachWindow) {
                 {62, false, L"ui_btn_goto_flash", L"flash_update"}};
   for (const auto& state : states) {
     flash->SetUpdateProgress(state.percent, state.failed);
-    EXPECT_TRUE(Save(flash_delegate.created_window, state.shown, Name(state.name)));
+    EXPECT_TRUE(Save(delegate.created_window, state.shown, Name(state.name)));
   }
 }
 

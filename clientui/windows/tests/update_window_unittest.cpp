@@ -73,6 +73,36 @@ TEST(UpdateWindowTest, SetProgressReturnsTheValueGivenWhileTheBarKeepsItsRange) 
   }
 }
 
+// The client is to create one handle per window lifetime; a second one takes over the
+// window object, and the older one, left with default handling, ends without touching it
+// or goes with the facade.
+TEST(UpdateWindowTest, ASecondCreateMainFrameMakesAnotherHandleOfTheSameWindowObject) {
+  for (bool close_older_first : {true, false}) {
+    SCOPED_TRACE(close_older_first ? "older closed first" : "older left open");
+    RecordingUpdate delegate;
+    auto update = CreateUpdateDuiWnd(::GetModuleHandleW(nullptr), &delegate);
+    HWND first = update->CreateMainFrame(nullptr, L"First");
+    HWND second = update->CreateMainFrame(nullptr, L"Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(second, update->GetSafeHandle());
+    EXPECT_EQ(2, delegate.Count("created"));
+
+    if (close_older_first) {
+      ::PostMessageW(first, WM_CLOSE, 0, 0);
+      ASSERT_TRUE(testutil::PumpUntil([&] { return !::IsWindow(first); }));
+      EXPECT_TRUE(update->IsValid());
+      EXPECT_EQ(30, update->SetProgress(30));
+      EXPECT_EQ(30, BarValue(second));
+    }
+    update.reset();
+    EXPECT_FALSE(::IsWindow(first));
+    EXPECT_FALSE(::IsWindow(second));
+    EXPECT_EQ(1, delegate.Count("destroyed"));
+    PumpPending();
+  }
+}
+
 TEST(UpdateWindowTest, AVetoedCloseKeepsTheWindow) {
   RecordingUpdate delegate;
   delegate.keep_open = true;

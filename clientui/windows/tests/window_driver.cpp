@@ -1,14 +1,10 @@
 #include "window_driver.h"
 
-#include <objidl.h>
-
-#include <gdiplus.h>
-
 #include <map>
-#include <memory>
 
+#include "testutil/screenshot.h"
+#include "testutil/test_files.h"
 #include "testutil/test_pump.h"
-#include "win/scoped_gdi.h"
 
 namespace client_ui_test {
 namespace {
@@ -22,21 +18,7 @@ DuiLib::CPaintManagerUI* PaintManagerOf(HWND window) {
   return skinned ? skinned->GetPaintManager() : nullptr;
 }
 
-bool PngEncoder(CLSID* clsid) {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  if (size == 0) return false;
-  std::unique_ptr<BYTE[]> buffer(new BYTE[size]);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
-  Gdiplus::GetImageEncoders(count, size, encoders);
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(encoders[i].MimeType, L"image/png") == 0) {
-      *clsid = encoders[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
+constexpr DWORD kStepBoundMs = 30000;
 
 std::map<UINT_PTR, WhileLooping*>& Loops() {
   static std::map<UINT_PTR, WhileLooping*> loops;
@@ -100,25 +82,15 @@ void PumpPending() {
 bool SaveScreenshot(HWND window, const std::wstring& name) {
   if (!::IsWindowVisible(window)) return false;
   ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  RECT rc;
-  ::GetClientRect(window, &rc);
-  const win::ScopedWindowDc window_dc(window);
-  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(window_dc.get()));
-  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(window_dc.get(), rc.right, rc.bottom));
-  {
-    const win::ScopedSelectObject selection(memory_dc.get(), bitmap.get());
-    ::BitBlt(memory_dc.get(), 0, 0, rc.right, rc.bottom, window_dc.get(), 0, 0, SRCCOPY);
-  }
-  CLSID png;
-  if (!PngEncoder(&png)) return false;
-  ::CreateDirectoryW(SMALL_WINDOWS_ARTEFACT_DIR, nullptr);
-  const std::wstring path = std::wstring(SMALL_WINDOWS_ARTEFACT_DIR) + L"/" + name + L".png";
-  Gdiplus::Bitmap picture(bitmap.get(), nullptr);
-  return picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+  testutil::MakeFolders(SMALL_WINDOWS_ARTEFACT_DIR);
+  return testutil::SaveWindowPng(window,
+                                 std::wstring(SMALL_WINDOWS_ARTEFACT_DIR) + L"/" + name + L".png");
 }
 
 WhileLooping::WhileLooping(std::function<bool()> step)
-    : step_(std::move(step)), timer_(::SetTimer(nullptr, 0, 20, &WhileLooping::OnTimer)) {
+    : step_(std::move(step)),
+      start_(::GetTickCount()),
+      timer_(::SetTimer(nullptr, 0, 20, &WhileLooping::OnTimer)) {
   Loops()[timer_] = this;
 }
 
@@ -134,6 +106,9 @@ void CALLBACK WhileLooping::OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
   if (loop->step_()) {
     loop->done_ = true;
     ::KillTimer(nullptr, timer);
+  } else if (::GetTickCount() - loop->start_ > kStepBoundMs) {
+    ::KillTimer(nullptr, timer);
+    ::PostQuitMessage(1);
   }
 }
 

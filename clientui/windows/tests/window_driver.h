@@ -29,11 +29,14 @@ bool Click(HWND window, const wchar_t* name);
 // Dispatches every message posted so far.
 void PumpPending();
 
-// Saves the window as "<artefacts>/<name>.png" once it has painted; false on failure.
+// Saves the window's own picture as "<artefacts>/<name>.png", after a paint; false on
+// failure.
 bool SaveScreenshot(HWND window, const std::wstring& name);
 
 // Runs `step` from a timer of this thread while it lives, until the step answers true.
-// Used to act inside a modal loop that the code under test runs.
+// Used to act inside a modal loop that the code under test runs. A step that does not
+// succeed within the bound ends the thread's message loops with WM_QUIT instead, so a
+// test fails rather than hangs.
 class WhileLooping {
  public:
   explicit WhileLooping(std::function<bool()> step);
@@ -47,6 +50,7 @@ class WhileLooping {
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD);
 
   std::function<bool()> step_;
+  DWORD start_;
   UINT_PTR timer_;
   bool done_ = false;
 };

@@ -1,0 +1,110 @@
+// Opens 10, 100 and 1000 tabs in the shown main window through the facade and closes them
+// again, printing the cost per add and per close at each size, the cost of the one layout
+// and paint after all adds, and the process's peak memory. The cost per operation should
+// not grow with the number of tabs.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <wintrel/wintrel.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+
+namespace {
+
+double Now() {
+  static const LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    ::QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// Handles everything posted so far, then lays out and paints the window.
+void Settle(HWND window) {
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+// Answers like a client that lets everything happen.
+class QuietClient : public client_ui::ZorqClientDuiwnd::Delegate {
+ public:
+  void OnMainFrameCreated(HWND) override {}
+  void OnMainFrameFinalMessage(HWND) override {}
+  bool OnMainFrameClosing(bool) override { return false; }
+  void OnBrowserTabSelected(uint64_t) override { ++selections; }
+  void OnBrowserTabClosed(uint64_t) override {}
+  void OnNewBrowserTab() override {}
+  void OnBrowserFrameResized(uint64_t, RECT*) override {}
+  void OnUrlEntered(uint64_t, const wchar_t*, uint32_t) override {}
+  void OnRefresh(uint64_t) override {}
+  void OnGoBack(uint64_t) override {}
+  void OnGoForward(uint64_t) override {}
+  void OnGoHome(uint64_t) override {}
+  void OnEnterTestRoom(uint64_t) override {}
+  void OnReserved() override {}
+  void OnUpdatePromptChoice(bool) override {}
+  void OnDigitPenModeChanged(client_ui::DigitPenMode) override {}
+  void OnBrandSwitch(uint64_t, int) override {}
+  int GetCurrentBrand() override { return 3; }
+  void OnScreenRecordEvent(int) override {}
+  void GetDefaultRecordFolder(wchar_t*, uint32_t) override {}
+  void OnRecordFolderChosen(const wchar_t*, uint64_t) override {}
+  bool ShouldShowRecordPrompt() override { return true; }
+  void OnRecordReminderChoice(bool) override {}
+  void OnRecordTipsConfirmed() override {}
+  bool IsAudioDeviceAvailable(client_ui::MediaAudioDeviceUI) override { return true; }
+  int GetAudioVolume(client_ui::MediaAudioDeviceUI) override { return 50; }
+  void OnAudioVolumeChanged(client_ui::MediaAudioDeviceUI, int) override {}
+  bool IsAudioDeviceMuted(client_ui::MediaAudioDeviceUI) override { return false; }
+  void OnAudioMuteChanged(client_ui::MediaAudioDeviceUI, bool) override {}
+  void OnProtectEyeMenu() override {}
+
+  int selections = 0;
+};
+
+}  // namespace
+
+int wmain() {
+  QuietClient client;
+  std::shared_ptr<client_ui::ZorqClientDuiwnd> window =
+      CreateBrowerDuiWnd(::GetModuleHandleW(nullptr), &client);
+  const HWND hwnd = window->CreateMainFrame(nullptr, L"Tab strip benchmark");
+  if (!hwnd) {
+    std::printf("the main window could not be created (is packres beside the program?)\n");
+    return 1;
+  }
+  window->ShowMainFrame(true, false);
+  Settle(hwnd);
+
+  std::printf("%6s %12s %12s %14s %12s\n", "tabs", "add (ms)", "close (ms)", "layout+paint",
+              "selections");
+  for (const int count : {10, 100, 1000}) {
+    client.selections = 0;
+    const double added = Now();
+    for (int id = 0; id < count; ++id) window->CreateBrowserTab(static_cast<uint64_t>(id));
+    const double laid_out = Now();
+    Settle(hwnd);
+    const double closing = Now();
+    // The selected tab first, as a user closing tab after tab does.
+    for (int id = count - 1; id >= 0; --id) window->DestroyBrowserTab(static_cast<uint64_t>(id));
+    const double closed = Now();
+    Settle(hwnd);
+    std::printf("%6d %12.3f %12.3f %14.1f %12d\n", count, (laid_out - added) / count,
+                (closed - closing) / count, closing - laid_out, client.selections);
+  }
+  PROCESS_MEMORY_COUNTERS memory = {};
+  memory.cb = sizeof(memory);
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory));
+  std::printf("peak memory: %.1f MB\n", static_cast<double>(memory.PeakWorkingSetSize) / 1048576.0);
+  return 0;
+}
