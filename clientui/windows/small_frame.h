@@ -38,14 +38,13 @@ class SmallFrame : public DuiLib::WindowImplBase {
 
   explicit SmallFrame(DelegateT* delegate) : delegate_(delegate) {}
 
-  // A handle that a newer one superseded keeps only default handling, yet still names
-  // this object: it goes with the object.
+  // A handle that a newer one superseded keeps only default handling: it goes with the
+  // object, so no window of a gone facade stays on screen. The class check keeps a
+  // handle value that the system reused for another window out of it.
   ~SmallFrame() override {
-    const auto self = reinterpret_cast<LONG_PTR>(static_cast<DuiLib::CWindowWnd*>(this));
-    for (HWND handle : handles_) {
-      if (::IsWindow(handle) && ::GetWindowLongPtrW(handle, GWLP_USERDATA) == self) {
-        ::DestroyWindow(handle);
-      }
+    for (const MadeHandle& made : handles_) {
+      if (::IsWindow(made.handle) && ::GetClassLongPtrW(made.handle, GCW_ATOM) == made.class_atom)
+        ::DestroyWindow(made.handle);
     }
   }
 
@@ -54,10 +53,10 @@ class SmallFrame : public DuiLib::WindowImplBase {
   // A new handle for this window object; null when the skin cannot be built.
   HWND CreateHandle(HWND parent, const wchar_t* title) {
     handles_.erase(std::remove_if(handles_.begin(), handles_.end(),
-                                  [](HWND handle) { return !::IsWindow(handle); }),
+                                  [](const MadeHandle& made) { return !::IsWindow(made.handle); }),
                    handles_.end());
     HWND window = CreateDuiWindow(parent, title, kStyle, kExStyle);
-    if (window) handles_.push_back(window);
+    if (window) handles_.push_back({window, ::GetClassLongPtrW(window, GCW_ATOM)});
     return window;
   }
 
@@ -145,7 +144,11 @@ class SmallFrame : public DuiLib::WindowImplBase {
   int message_depth_ = 0;  // messages of this window being handled, nested
   bool destroying_ = false;
   std::shared_ptr<SmallFrame> self_;  // held only while a release waits for a message
-  std::vector<HWND> handles_;         // the handles made for this object that may live
+  struct MadeHandle {
+    HWND handle;
+    ULONG_PTR class_atom;
+  };
+  std::vector<MadeHandle> handles_;  // the handles made for this object that may live
 };
 
 // Loads the text of `id` and gives it to the control, when there is one.
