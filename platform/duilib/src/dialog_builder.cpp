@@ -52,6 +52,8 @@ void ApplyWindowAttributes(const XmlElement& window, CPaintManagerUI* manager) {
     } else if (EqualsNoCase(name, L"maxinfo")) {
       const SIZE size = ParseSize(value);
       manager->SetMaxInfo(size.cx, size.cy);
+    } else if (EqualsNoCase(name, L"layered")) {
+      manager->SetLayered(ParseBool(value));
     } else if (EqualsNoCase(name, L"defaultfontcolor")) {
       manager->SetDefaultFontColor(ParseColor(value));
     } else if (EqualsNoCase(name, L"disabledfontcolor")) {

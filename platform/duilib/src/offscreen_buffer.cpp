@@ -14,8 +14,13 @@ HDC OffscreenBuffer::Get(int cx, int cy) {
   void* bits = nullptr;
   dc_.reset(::CreateCompatibleDC(nullptr));
   bitmap_.reset(::CreateDIBSection(nullptr, &layout, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (dc_) selection_.emplace(dc_.get(), bitmap_.get());
+  if (!dc_ || !bitmap_) {
+    Free();
+    return nullptr;
+  }
+  selection_.emplace(dc_.get(), bitmap_.get());
   size_ = SIZE{cx, cy};
+  bits_ = static_cast<uint32_t*>(bits);
   return dc_.get();
 }
 
@@ -24,6 +29,7 @@ void OffscreenBuffer::Free() {
   bitmap_.reset();
   dc_.reset();
   size_ = SIZE{};
+  bits_ = nullptr;
 }
 
 }  // namespace DuiLib

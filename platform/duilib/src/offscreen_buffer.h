@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "win/scoped_gdi.h"
@@ -14,6 +15,8 @@ class OffscreenBuffer {
  public:
   // A memory DC with a cx x cy 32-bit bitmap selected; null when it cannot be made.
   HDC Get(int cx, int cy);
+  // The pixels of the last Get, top row first, 0xAARRGGBB; GdiFlush before reading.
+  uint32_t* bits() const { return bits_; }
   void Free();
 
  private:
@@ -22,6 +25,7 @@ class OffscreenBuffer {
   win::ScopedBitmap bitmap_;
   std::optional<win::ScopedSelectObject> selection_;
   SIZE size_ = {};
+  uint32_t* bits_ = nullptr;
 };
 
 }  // namespace DuiLib

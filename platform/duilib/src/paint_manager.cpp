@@ -175,6 +175,9 @@ void CPaintManagerUI::Impl::Detach() {
   update_needed_ = false;
   first_layout_ = true;
   offscreen_.Free();
+  layered_ = false;
+  layered_paint_posted_ = false;
+  layered_white_.Free();
   hwnd_ = nullptr;
   if (root_) {
     delayed_cleanup_.push_back(root_);
@@ -192,6 +195,11 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
   if (Impl::RunFilters(impl.filters_, uMsg, wParam, lParam, lRes)) return true;
   if (uMsg == AsyncWorkMessage()) {
     impl.FlushAsyncNotifications();
+    lRes = 0;
+    return true;
+  }
+  if (uMsg == LayeredPaintMessage()) {
+    impl.RenderLayered();
     lRes = 0;
     return true;
   }

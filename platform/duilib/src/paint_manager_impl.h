@@ -70,7 +70,12 @@ struct CPaintManagerUI::Impl {
 
   // --- Layout and painting (painting.cpp) --------------------------------------------
   void UpdateLayout();
-  void Paint(HDC dc, const RECT& paint);
+  // Paints the part `paint` of the tree over `background`.
+  void Paint(HDC dc, const RECT& paint, HBRUSH background);
+  // Layered windows get no paint requests that count: changes post a request to draw
+  // the whole picture again, and RenderLayered hands it to UpdateLayeredWindow.
+  void ScheduleLayeredPaint();
+  void RenderLayered();
   // WM_ERASEBKGND, WM_PAINT, WM_PRINTCLIENT, WM_SIZE, WM_GETMINMAXINFO.
   bool OnPaintOrSizeMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result);
 
@@ -150,9 +155,14 @@ struct CPaintManagerUI::Impl {
   DWORD default_disabled_color_ = 0xFFA7A6AA;
 
   OffscreenBuffer offscreen_;
+  bool layered_ = false;
+  bool layered_paint_posted_ = false;
+  OffscreenBuffer layered_white_;  // the second picture of a layered paint
 };
 
 // The message that a paint window is posted to deliver queued notifications.
 UINT AsyncWorkMessage();
+// The message that a layered paint window is posted to draw itself again.
+UINT LayeredPaintMessage();
 
 }  // namespace DuiLib

@@ -332,8 +332,7 @@ TEST_F(InputTest, TheNativeEditShowsOnlyWhileTheEditHasTheFocus) {
   const DWORD green = 0x20A040;
   EXPECT_EQ(green, PixelAt(hwnd_, CenterOf(at)));
   EXPECT_EQ(green, PixelAt(hwnd_, POINT{at.left + 6, (at.top + at.bottom) / 2}));
-  ::CreateDirectoryW(DUILIB_ARTEFACT_DIR, nullptr);
-  SaveWindowPng(hwnd_, std::wstring(DUILIB_ARTEFACT_DIR) + L"/duilib_edit_overlay.png");
+  EXPECT_TRUE(SaveWindowPng(hwnd_, ArtefactPath(L"duilib_edit_overlay.png")));
   // A click there lands on the overlay, not the edit.
   ClickAt(hwnd_, CenterOf(at));
   EXPECT_FALSE(edit->IsFocused());

@@ -142,6 +142,42 @@ TEST_F(MenuTest, EscapeClosesTheMenuWithoutACommand) {
   EXPECT_TRUE(owner_.menu_commands.empty());
 }
 
+// A skin asking for per-pixel alpha: the rounded corners and the space beside the arrow
+// tip show the owner behind the menu, and hovering and clicking work as in any menu.
+TEST_F(MenuTest, ALayeredMenuShowsWhatLiesBehindItsTransparentParts) {
+  const POINT at = {100, 230};  // over the plain background of the owner
+  ::UpdateWindow(owner_.GetHWND());
+  const DWORD behind = ScreenPixelAt(POINT{at.x + 2, at.y + 2});
+  EXPECT_EQ(0xF0F0F0u, behind);
+  CMenuWnd* menu = Open(L"menu_layered.xml", at);
+  ASSERT_TRUE(menu);
+  const HWND hwnd = menu->GetHWND();
+  EXPECT_TRUE(menu->GetMenuManager()->IsLayered());
+  EXPECT_TRUE(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+  RECT rc;
+  ::GetWindowRect(hwnd, &rc);
+  ASSERT_EQ(160, rc.right - rc.left);
+  const POINT body = {rc.left + 80, rc.bottom - 3};    // below the items, inside the body
+  const POINT tip = {rc.left + 24, rc.top + 6};        // inside the arrow tip
+  const POINT beside_tip = {rc.left + 4, rc.top + 3};  // left of the tip
+  const POINT corner = {rc.right - 1, rc.bottom - 1};  // the rounded corner's outside
+  ASSERT_TRUE(PumpUntil([&] { return ScreenPixelAt(body) == 0xFFFFFF; }));
+  EXPECT_EQ(0xFFFFFFu, ScreenPixelAt(tip));
+  EXPECT_EQ(behind, ScreenPixelAt(beside_tip));
+  EXPECT_EQ(behind, ScreenPixelAt(corner));
+
+  const RECT item = menu->GetMenuManager()->FindControl(L"item_b")->GetPos();
+  MouseMoveTo(hwnd, CenterOf(item));
+  const POINT hot = {rc.left + item.left + 4, rc.top + item.top + 4};
+  EXPECT_TRUE(PumpUntil([&] { return ScreenPixelAt(hot) == 0xDDE8F6; }));
+  const RECT area = {rc.left - 20, rc.top - 20, rc.right + 20, rc.bottom + 20};
+  EXPECT_TRUE(SaveScreenPng(area, ArtefactPath(L"duilib_layered_menu.png")));
+
+  ClickAt(hwnd, CenterOf(item));
+  ASSERT_TRUE(PumpUntil([&] { return !owner_.menu_commands.empty() && !::IsWindow(hwnd); }));
+  EXPECT_EQ(std::vector<std::wstring>{L"item_b"}, owner_.menu_commands);
+}
+
 TEST_F(MenuTest, RefusesSkinsThatAreNoMenuWithoutShowingAWindow) {
   const wchar_t* const skins[] = {L"not_a_menu.xml", L"no_such_menu.xml", L"broken.xml"};
   for (const wchar_t* skin : skins) {

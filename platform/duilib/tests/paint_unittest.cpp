@@ -124,9 +124,7 @@ TEST_F(PaintTest, AControlDrawsOverItsOwnRectangleOnly) {
 }
 
 TEST_F(PaintTest, SavesAScreenshot) {
-  ::CreateDirectoryW(DUILIB_ARTEFACT_DIR, nullptr);
-  const std::wstring path = std::wstring(DUILIB_ARTEFACT_DIR) + L"/duilib_showcase.png";
-  ::DeleteFileW(path.c_str());
+  const std::wstring path = ArtefactPath(L"duilib_showcase.png");
   ASSERT_TRUE(SaveWindowPng(hwnd_, path));
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW(path.c_str()));
 }

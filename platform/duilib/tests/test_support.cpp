@@ -165,15 +165,15 @@ int TestWindow::CountNotifications(const wchar_t* type, const wchar_t* sender) c
   return count;
 }
 
-bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
-  RECT rc;
-  ::GetClientRect(hwnd, &rc);
-  const win::ScopedWindowDc window_dc(hwnd);
-  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(window_dc.get()));
-  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(window_dc.get(), rc.right, rc.bottom));
+namespace {
+
+bool SavePng(HDC source, const RECT& area, const std::wstring& path) {
+  const int cx = area.right - area.left, cy = area.bottom - area.top;
+  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(source));
+  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(source, cx, cy));
   {
     const win::ScopedSelectObject selection(memory_dc.get(), bitmap.get());
-    ::BitBlt(memory_dc.get(), 0, 0, rc.right, rc.bottom, window_dc.get(), 0, 0, SRCCOPY);
+    ::BitBlt(memory_dc.get(), 0, 0, cx, cy, source, area.left, area.top, SRCCOPY);
   }
   CLSID png;
   if (!PngEncoder(&png)) return false;
@@ -181,9 +181,35 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
   return picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 
-DWORD PixelAt(HWND hwnd, POINT pt) {
-  const COLORREF color = ::GetPixel(win::ScopedWindowDc(hwnd).get(), pt.x, pt.y);
+DWORD RgbOf(COLORREF color) {
   return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+}
+
+}  // namespace
+
+bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
+  RECT rc;
+  ::GetClientRect(hwnd, &rc);
+  return SavePng(win::ScopedWindowDc(hwnd).get(), rc, path);
+}
+
+DWORD PixelAt(HWND hwnd, POINT pt) {
+  return RgbOf(::GetPixel(win::ScopedWindowDc(hwnd).get(), pt.x, pt.y));
+}
+
+bool SaveScreenPng(const RECT& area, const std::wstring& path) {
+  return SavePng(win::ScopedWindowDc(nullptr).get(), area, path);
+}
+
+DWORD ScreenPixelAt(POINT pt) {
+  return RgbOf(::GetPixel(win::ScopedWindowDc(nullptr).get(), pt.x, pt.y));
+}
+
+std::wstring ArtefactPath(const wchar_t* file_name) {
+  ::CreateDirectoryW(DUILIB_ARTEFACT_DIR, nullptr);
+  const std::wstring path = std::wstring(DUILIB_ARTEFACT_DIR) + L"/" + file_name;
+  ::DeleteFileW(path.c_str());
+  return path;
 }
 
 }  // namespace duilib_test

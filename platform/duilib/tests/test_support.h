@@ -84,5 +84,10 @@ class TestWindow : public DuiLib::WindowImplBase {
 bool SaveWindowPng(HWND hwnd, const std::wstring& path);
 // The colour of a client pixel of the window as painted (0x00RRGGBB).
 DWORD PixelAt(HWND hwnd, POINT pt);
+// The same for what the screen shows, where windows lie over each other.
+bool SaveScreenPng(const RECT& area, const std::wstring& path);
+DWORD ScreenPixelAt(POINT pt);
+// Where screenshots go: the build's artefacts folder, made when missing.
+std::wstring ArtefactPath(const wchar_t* file_name);
 
 }  // namespace duilib_test

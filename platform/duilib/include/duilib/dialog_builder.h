@@ -3,7 +3,8 @@
 //
 // A skin is an XML file. Its root is either one control element or <Window>, whose
 // attributes size the window (size="cx,cy", caption="l,t,r,b", sizebox="l,t,r,b",
-// mininfo="cx,cy", maxinfo="cx,cy", defaultfontcolor, disabledfontcolor) and whose
+// mininfo="cx,cy", maxinfo="cx,cy", layered="true" for per-pixel alpha,
+// defaultfontcolor, disabledfontcolor) and whose
 // children are <Font id=".." name=".." size=".." bold/underline/italic/default="true">,
 // <Default name="Button" value="attributes every Button starts with"/> and the root
 // control. Element names are control types (Control, Container, HorizontalLayout,

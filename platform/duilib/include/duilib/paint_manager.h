@@ -73,6 +73,12 @@ class UILIB_API CPaintManagerUI {
   void SetMinInfo(int cx, int cy);
   SIZE GetMaxInfo() const;
   void SetMaxInfo(int cx, int cy);
+  // Per-pixel alpha: the window is drawn with UpdateLayeredWindow from a premultiplied
+  // 32-bit picture, so the transparent and translucent parts of its skin show what lies
+  // behind (rounded corners, an arrow tip, a shadow). For frameless windows; set by
+  // <Window layered="true">.
+  void SetLayered(bool bLayered);
+  bool IsLayered() const;
   // Fonts, images and default attributes not found here are taken from pParent.
   void UseParentResource(CPaintManagerUI* pParent);
   CPaintManagerUI* GetParentResource() const;

@@ -57,6 +57,32 @@ def bar(x, y):
     return (0x20, 0x90 + x * 0x60 // 199, 0x40, 255)
 
 
+def popup(x, y):
+    # A white menu body with rounded corners and an arrow tip over its left part, with a
+    # grey outline, on a transparent ground: drawn with corner='36,18,10,10'.
+    def inside(px, py, shrink):
+        if py >= 10 + shrink and py <= 48 - shrink:
+            # The body, 60 x 38 from y = 10, corners of radius 8.
+            cx = min(max(px, 8), 52)
+            cy = min(max(py, 18), 40)
+            return math.hypot(px - cx, py - cy) <= 8 - shrink and shrink <= px <= 60 - shrink
+        # The tip: apex at (24, 0), base from x = 14 to 34 on the body's top edge.
+        return py >= 0 + shrink * 2 and abs(px - 24) <= (py - shrink * 2) and py < 11
+
+    samples = [(i + 0.5) / 4 for i in range(4)]
+    outer = inner = 0
+    for sy in samples:
+        for sx in samples:
+            outer += inside(x + sx, y + sy, 0)
+            inner += inside(x + sx, y + sy, 1)
+    border, fill = (0x80, 0x90, 0xA0), (0xFF, 0xFF, 0xFF)
+    if outer == 0:
+        return (0, 0, 0, 0)
+    share = inner / outer
+    colour = tuple(int(f * share + b * (1 - share)) for f, b in zip(fill, border))
+    return colour + (outer * 255 // 16,)
+
+
 def main():
     folder = sys.argv[1]
     os.makedirs(folder, exist_ok=True)
@@ -64,6 +90,7 @@ def main():
     write_png(os.path.join(folder, "logo.png"), 64, 64, logo)
     write_png(os.path.join(folder, "panel.png"), 30, 30, panel)
     write_png(os.path.join(folder, "bar.png"), 200, 12, bar)
+    write_png(os.path.join(folder, "popup.png"), 60, 48, popup)
 
 
 if __name__ == "__main__":
