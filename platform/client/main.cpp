@@ -104,7 +104,7 @@ void PrintError(const char* text) {
 // the demo shows nothing more.
 bool g_time_is_up = false;
 
-BOOL CALLBACK CloseWindow(HWND window, LPARAM) {
+BOOL CALLBACK AskToClose(HWND window, LPARAM) {
   PostMessageW(window, WM_CLOSE, 0, 0);
   return TRUE;
 }
@@ -112,12 +112,12 @@ BOOL CALLBACK CloseWindow(HWND window, LPARAM) {
 void CALLBACK OnTimeIsUp(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   g_time_is_up = true;
-  EnumThreadWindows(GetCurrentThreadId(), CloseWindow, 0);
+  EnumThreadWindows(GetCurrentThreadId(), AskToClose, 0);
 }
 
 // Every window the library shows from now on uses this language. The client sets it
 // through the main window's facade, which needs no window for it.
-void SetUiLanguage(HINSTANCE instance, uint32_t language) {
+void UseLanguage(HINSTANCE instance, uint32_t language) {
   std::shared_ptr<client_ui::ZorqClientDuiwnd> client = CreateBrowerDuiWnd(instance, nullptr);
   client->SetCurLang(language);
 }
@@ -131,7 +131,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     return kExitBadCommandLine;
   }
   DelegateLog log(options.log_path);
-  SetUiLanguage(instance, options.language);
+  UseLanguage(instance, options.language);
   if (options.exit_after_seconds)
     SetTimer(nullptr, 0, *options.exit_after_seconds * 1000, OnTimeIsUp);
 
