@@ -131,7 +131,7 @@ void CEditUI::CreateNativeWindow() {
                                  m_pManager->GetPaintWindow(), nullptr, ::GetModuleHandleW(nullptr),
                                  nullptr);
   if (!m_hwndEdit) return;
-  ::SetPropW(m_hwndEdit, kHostedControlProperty, this);
+  ::SetPropW(m_hwndEdit, kHostedControlProperty, static_cast<CControlUI*>(this));
   ::SetWindowSubclass(m_hwndEdit, NativeProc, 1, reinterpret_cast<DWORD_PTR>(this));
   ::SendMessageW(m_hwndEdit, WM_SETFONT, reinterpret_cast<WPARAM>(m_pManager->GetFont(m_iFont)),
                  FALSE);

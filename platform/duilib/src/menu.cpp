@@ -162,6 +162,19 @@ void CMenuWnd::DestroyMenu() {
   for (CMenuWnd* menu : OpenMenus()) menu->Close();
 }
 
+CMenuWnd* CMenuWnd::FromWindow(HWND hWnd) {
+  if (!hWnd) return nullptr;
+  for (CMenuWnd* menu : OpenMenus()) {
+    if (menu->m_hWnd == hWnd) return menu;
+  }
+  return nullptr;
+}
+
+bool CMenuWnd::IsOpen(const CMenuWnd* pMenu) {
+  const auto& menus = OpenMenus();
+  return pMenu && std::find(menus.begin(), menus.end(), pMenu) != menus.end();
+}
+
 CMenuUI* CMenuWnd::GetMenuUI() const {
   return m_pLayout;
 }

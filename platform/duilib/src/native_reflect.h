@@ -8,6 +8,7 @@
 namespace DuiLib {
 
 constexpr UINT kReflectedMessageBase = WM_APP + 0x2000;
+// Holds the hosting control, as a CControlUI*.
 constexpr wchar_t kHostedControlProperty[] = L"DuiLib.HostedControl";
 
 }  // namespace DuiLib

@@ -70,6 +70,10 @@ struct CPaintManagerUI::Impl {
 
   // --- Layout and painting (painting.cpp) --------------------------------------------
   void UpdateLayout();
+  // A native child shows over everything the window paints: one whose control now has
+  // another control over it (an overlay panel) is hidden, and its control loses the
+  // focus, so nothing is typed into an edit no one sees.
+  void HideCoveredNativeChildren();
   // Paints the part `paint` of the tree over `background`.
   void Paint(HDC dc, const RECT& paint, HBRUSH background);
   // Layered windows get no paint requests that count: changes post a request to draw

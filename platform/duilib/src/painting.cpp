@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <vector>
+
+#include "native_reflect.h"
 #include "paint_manager_impl.h"
 
 namespace DuiLib {
@@ -105,10 +108,30 @@ void CPaintManagerUI::Impl::UpdateLayout() {
   if (::IsRectEmpty(&client)) return;  // minimised or not sized yet: later
   update_needed_ = false;
   root_->SetPos(client, false);
+  HideCoveredNativeChildren();
   owner_->Invalidate();
   if (first_layout_ && root_) {
     first_layout_ = false;
     owner_->SendNotify(root_, DUI_MSGTYPE_WINDOWINIT);
+  }
+}
+
+void CPaintManagerUI::Impl::HideCoveredNativeChildren() {
+  std::vector<HWND> covered;
+  for (HWND child = ::GetWindow(hwnd_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    auto* control = static_cast<CControlUI*>(::GetPropW(child, kHostedControlProperty));
+    if (!control || !::IsWindowVisible(child)) continue;
+    RECT rc;
+    ::GetWindowRect(child, &rc);
+    ::MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&rc), 2);
+    const POINT middle = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    CControlUI* top = owner_->FindControl(middle);
+    if (top && top != control) covered.push_back(child);
+  }
+  for (HWND child : covered) {
+    if (!::IsWindow(child)) continue;
+    if (focus_ && focus_ == ::GetPropW(child, kHostedControlProperty)) owner_->SetFocus(nullptr);
+    if (::IsWindow(child)) ::ShowWindow(child, SW_HIDE);
   }
 }
 

@@ -121,11 +121,7 @@ void CProgressUI::PaintStatusImage(HDC hDC) {
 }
 
 CSliderUI::CSliderUI()
-    : m_nStep(1),
-      m_szThumb{10, 10},
-      m_uButtonState(0),
-      m_nValueAtPress(0),
-      m_dwThumbColor(0xFF505A64) {}
+    : m_nStep(1), m_szThumb{10, 10}, m_uButtonState(0), m_dwThumbColor(0xFF505A64) {}
 
 LPCTSTR CSliderUI::GetClass() const {
   return _T("SliderUI");
@@ -212,20 +208,17 @@ void CSliderUI::DoEvent(TEventUI& event) {
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
       m_uButtonState |= UISTATE_CAPTURED;
-      m_nValueAtPress = m_nValue;
-      SetValue(ValueAt(event.ptMouse));
+      ChangeByUser(ValueAt(event.ptMouse));
+      Invalidate();
       return;
     case UIEVENT_MOUSEMOVE:
-      if (m_uButtonState & UISTATE_CAPTURED) SetValue(ValueAt(event.ptMouse));
+      // Heard at every step, so what the slider drives follows the drag.
+      if (m_uButtonState & UISTATE_CAPTURED) ChangeByUser(ValueAt(event.ptMouse));
       return;
     case UIEVENT_BUTTONUP:
       if (m_uButtonState & UISTATE_CAPTURED) {
         m_uButtonState &= ~UISTATE_CAPTURED;
-        SetValue(ValueAt(event.ptMouse));
-        // One notification per drag, once the user lets go.
-        if (m_nValue != m_nValueAtPress && m_pManager) {
-          m_pManager->SendNotify(this, DUI_MSGTYPE_VALUECHANGED);
-        }
+        ChangeByUser(ValueAt(event.ptMouse));
         Invalidate();
       }
       return;

@@ -9,7 +9,10 @@
 namespace DuiLib {
 
 WindowImplBase::WindowImplBase() = default;
-WindowImplBase::~WindowImplBase() = default;
+WindowImplBase::~WindowImplBase() {
+  // Messages sent while the paint manager goes must not reach it.
+  ReleaseHandles();
+}
 
 UINT WindowImplBase::GetClassStyle() const {
   return CS_DBLCLKS;

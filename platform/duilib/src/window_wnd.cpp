@@ -15,7 +15,17 @@ HINSTANCE ClassInstance() {
 CWindowWnd::CWindowWnd()
     : m_hWnd(nullptr), m_pModalResult(nullptr), m_hWndModal(nullptr), m_hWndModalOwner(nullptr) {}
 
-CWindowWnd::~CWindowWnd() = default;
+CWindowWnd::~CWindowWnd() {
+  ReleaseHandles();
+}
+
+void CWindowWnd::ReleaseHandles() {
+  for (HWND hwnd : {m_hWnd, m_hWndModal}) {
+    if (hwnd && ::GetWindowLongPtrW(hwnd, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
+      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    }
+  }
+}
 
 HWND CWindowWnd::GetHWND() const {
   return m_hWnd;
@@ -89,6 +99,7 @@ UINT CWindowWnd::ShowModal() {
   }
   if (::IsWindow(hwnd)) {
     // Left by WM_QUIT: the window stays, the loop is no longer modal.
+    if (hwnd != m_hWnd) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);  // superseded meanwhile
     m_pModalResult = nullptr;
     m_hWndModal = nullptr;
     if (m_hWndModalOwner) ::EnableWindow(m_hWndModalOwner, TRUE);
@@ -163,6 +174,13 @@ LRESULT CALLBACK CWindowWnd::StaticWindowProc(HWND hWnd, UINT uMsg, WPARAM wPara
   CWindowWnd* window = nullptr;
   if (uMsg == WM_NCCREATE) {
     window = static_cast<CWindowWnd*>(reinterpret_cast<LPCREATESTRUCTW>(lParam)->lpCreateParams);
+    // A superseded handle lets go of the object at once, so it can outlive it; only the
+    // one a modal loop runs for keeps it until it is destroyed.
+    HWND previous = window->m_hWnd;
+    if (previous && previous != window->m_hWndModal &&
+        ::GetWindowLongPtrW(previous, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(window)) {
+      ::SetWindowLongPtrW(previous, GWLP_USERDATA, 0);
+    }
     window->m_hWnd = hWnd;
     ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   } else {
@@ -183,8 +201,8 @@ LRESULT CALLBACK CWindowWnd::StaticWindowProc(HWND hWnd, UINT uMsg, WPARAM wPara
     }
   }
   if (hWnd != window->m_hWnd) {
-    // A superseded handle: the object has moved on to a newer one. Default handling
-    // validates its paint requests and lets it close without touching the object.
+    // The superseded handle of a modal loop: default handling but for the loop's
+    // bookkeeping above; it lets go of the object when it goes.
     if (uMsg == WM_NCDESTROY) ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
     return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
   }

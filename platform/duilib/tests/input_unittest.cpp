@@ -209,25 +209,37 @@ TEST_F(InputTest, ControlTimersSendEvent27UntilKilled) {
   EXPECT_FALSE(DuiLib::CControlUI().SetTimer(1, 10));  // no window, no timer
 }
 
-TEST_F(InputTest, SliderNotifiesOnceWhenTheUserMovesIt) {
+// A volume follows the drag: every change the user makes is heard when it happens,
+// at the press, on each move and at the release; changes from code are not.
+TEST_F(InputTest, SliderNotifiesEachChangeWhileTheThumbIsDragged) {
   auto* slider = window_.Find<DuiLib::CSliderUI>(L"slider", L"Slider");
   ASSERT_TRUE(slider);
+  std::vector<int> heard;
+  window_.on_notify = [&](DuiLib::TNotifyUI& msg) {
+    if (msg.sType == DUI_MSGTYPE_VALUECHANGED) heard.push_back(slider->GetValue());
+  };
   const RECT rc = slider->GetPos();
   const int y = (rc.top + rc.bottom) / 2;
   // The thumb (10 wide) travels over width - 10; its middle follows the mouse.
   auto x_of = [&](int value) { return rc.left + 5 + (rc.right - rc.left - 10) * value / 100; };
   ::PostMessageW(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x_of(20), y));
   ::PostMessageW(hwnd_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x_of(50), y));
+  ::PostMessageW(hwnd_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x_of(50), y));  // no change
   ::PostMessageW(hwnd_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x_of(90), y));
   ::PostMessageW(hwnd_, WM_LBUTTONUP, 0, MAKELPARAM(x_of(75), y));
   PumpPending();
+  const int expected[] = {20, 50, 90, 75};
+  ASSERT_EQ(4u, heard.size());
+  for (size_t i = 0; i < heard.size(); ++i) EXPECT_NEAR(expected[i], heard[i], 1) << i;
   EXPECT_NEAR(75, slider->GetValue(), 1);
-  EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_VALUECHANGED, L"slider"));
+  EXPECT_EQ(4, window_.CountNotifications(DUI_MSGTYPE_VALUECHANGED, L"slider"));
+
+  MouseMoveTo(hwnd_, POINT{x_of(10), y});              // not pressed: the thumb stays
   ClickAt(hwnd_, POINT{x_of(slider->GetValue()), y});  // no change, no notification
-  EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_VALUECHANGED));
+  EXPECT_EQ(4, window_.CountNotifications(DUI_MSGTYPE_VALUECHANGED));
   slider->SetValue(500);  // from code: kept in range, not notified
   EXPECT_EQ(100, slider->GetValue());
-  EXPECT_EQ(1, window_.CountNotifications(DUI_MSGTYPE_VALUECHANGED));
+  EXPECT_EQ(4, window_.CountNotifications(DUI_MSGTYPE_VALUECHANGED));
 }
 
 TEST_F(InputTest, RichEditTypesLimitsSelectsAndSendsReturn) {
@@ -337,6 +349,19 @@ TEST_F(InputTest, TheNativeEditShowsOnlyWhileTheEditHasTheFocus) {
   ClickAt(hwnd_, CenterOf(at));
   EXPECT_FALSE(edit->IsFocused());
   EXPECT_FALSE(::IsWindowVisible(native));
+
+  // An overlay that comes while the edit has the focus takes it away.
+  overlay->SetVisible(false);
+  ::UpdateWindow(hwnd_);
+  edit->SetFocus();
+  ASSERT_TRUE(::IsWindowVisible(native));
+  const int lost = window_.CountNotifications(DUI_MSGTYPE_KILLFOCUS, L"edit");
+  overlay->SetVisible(true);
+  ::UpdateWindow(hwnd_);
+  EXPECT_FALSE(::IsWindowVisible(native));
+  EXPECT_FALSE(edit->IsFocused());
+  EXPECT_EQ(lost + 1, window_.CountNotifications(DUI_MSGTYPE_KILLFOCUS, L"edit"));
+  EXPECT_EQ(green, PixelAt(hwnd_, CenterOf(at)));
 }
 
 TEST_F(InputTest, HoverShowsTheTooltip) {

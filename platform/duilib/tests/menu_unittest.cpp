@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "test_support.h"
 #include "testutil/test_process.h"
 
@@ -122,6 +124,39 @@ TEST_F(MenuTest, ValueChangesAndClicksInsideReachTheOwner) {
   EXPECT_EQ(1, owner_.CountNotifications(DUI_MSGTYPE_CLICK, L"popup_ok"));
   EXPECT_EQ(std::vector<std::wstring>{L"popup_ok"}, owner_.clicks);
   EXPECT_TRUE(owner_.menu_commands.empty());
+}
+
+// An owner that keeps its last popup, as a volume button does, and closes it with
+// WM_KILLFOCUS before it opens the next: the kept handle finds the menu only while it
+// is open, however it closed.
+TEST_F(MenuTest, AKeptMenuIsFoundOnlyWhileItIsOpen) {
+  struct Closing {
+    const char* how;
+    std::function<void(HWND)> close;
+  };
+  const Closing closings[] = {
+      {"item click",
+       [&](HWND hwnd) { ClickAt(hwnd, CenterIn(CMenuWnd::FromWindow(hwnd), L"item_a")); }},
+      {"escape", [](HWND hwnd) { ::PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"kill focus", [](HWND hwnd) { CMenuWnd::FromWindow(hwnd)->SendMessage(WM_KILLFOCUS); }},
+      {"destroy menu", [](HWND) { CMenuWnd::DestroyMenu(); }},
+  };
+  for (const Closing& closing : closings) {
+    CMenuWnd* kept = Open(L"menu.xml");
+    ASSERT_TRUE(kept) << closing.how;
+    const HWND hwnd = kept->GetHWND();
+    EXPECT_EQ(kept, CMenuWnd::FromWindow(hwnd)) << closing.how;
+    EXPECT_TRUE(CMenuWnd::IsOpen(kept)) << closing.how;
+    closing.close(hwnd);
+    ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwnd); })) << closing.how;
+    EXPECT_FALSE(CMenuWnd::FromWindow(hwnd)) << closing.how;
+    EXPECT_FALSE(CMenuWnd::IsOpen(kept)) << closing.how;
+    // What the owner does with its kept popup before opening the next one.
+    if (CMenuWnd* open = CMenuWnd::FromWindow(hwnd)) open->SendMessage(WM_KILLFOCUS);
+  }
+  EXPECT_FALSE(CMenuWnd::FromWindow(owner_.GetHWND()));
+  EXPECT_FALSE(CMenuWnd::FromWindow(nullptr));
+  EXPECT_FALSE(CMenuWnd::IsOpen(nullptr));
 }
 
 TEST_F(MenuTest, DestroyMenuClosesEveryOpenMenu) {

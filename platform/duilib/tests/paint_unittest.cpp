@@ -123,6 +123,25 @@ TEST_F(PaintTest, AControlDrawsOverItsOwnRectangleOnly) {
   }
 }
 
+// A skinned window asking for per-pixel alpha shows the window behind it where its
+// picture is transparent.
+TEST_F(PaintTest, ALayeredWindowShowsTheWindowBehindItsTransparentParts) {
+  TestWindow tip(L"tip.xml");
+  const HWND hwnd = tip.CreateShown();
+  ASSERT_TRUE(hwnd);
+  EXPECT_TRUE(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED);
+  const POINT at = {20, 266};  // over the showcase's plain background
+  ::SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const POINT body = {at.x + 30, at.y + 30}, tip_inside = {at.x + 24, at.y + 6};
+  const POINT beside_tip = {at.x + 4, at.y + 3}, corner = {at.x + 59, at.y + 47};
+  ASSERT_TRUE(PumpUntil([&] { return ScreenPixelAt(body) == 0xFFFFFF; }));
+  EXPECT_EQ(0xFFFFFFu, ScreenPixelAt(tip_inside));
+  EXPECT_TRUE(ColourNear(0xF4F6FA, ScreenPixelAt(beside_tip)));
+  EXPECT_TRUE(ColourNear(0xF4F6FA, ScreenPixelAt(corner)));
+  const RECT area = {0, at.y - 16, 120, at.y + 54};
+  EXPECT_TRUE(SaveScreenPng(area, ArtefactPath(L"duilib_layered_tip.png")));
+}
+
 TEST_F(PaintTest, SavesAScreenshot) {
   const std::wstring path = ArtefactPath(L"duilib_showcase.png");
   ASSERT_TRUE(SaveWindowPng(hwnd_, path));

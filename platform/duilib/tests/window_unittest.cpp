@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "test_support.h"
 
 namespace duilib_test {
@@ -123,6 +125,21 @@ TEST(WindowTest, ASecondHandleTakesOverTheObjectAndTheFirstStaysInert) {
   ::DestroyWindow(second);
   EXPECT_EQ(1, window.final_messages);
   EXPECT_FALSE(window.GetHWND());
+}
+
+// The earlier handle may outlive the object; it keeps its default handling.
+TEST(WindowTest, AnEarlierHandleOutlivesItsWindowObject) {
+  auto window = std::make_unique<TestWindow>(L"modal.xml");
+  const HWND first = window->CreateShown();
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(window->CreateShown());
+  window.reset();
+  ASSERT_TRUE(::IsWindow(first));
+  ::InvalidateRect(first, nullptr, FALSE);
+  ::UpdateWindow(first);
+  EXPECT_FALSE(::GetUpdateRect(first, nullptr, FALSE));
+  ::PostMessageW(first, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(first); }));
 }
 
 // The modal loop belongs to its handle even when the object has moved on meanwhile.

@@ -2,7 +2,8 @@
 // Text entry. CEditUI hosts a native single-line EDIT control over its rectangle, so
 // typing, selection, clipboard and input methods are the system's. The native control
 // is shown only while the edit has the keyboard focus; otherwise the edit paints its
-// text itself, like any control, so a panel drawn over it covers it. Enter sends
+// text itself, like any control, so a panel drawn over it covers it; a panel laid over
+// it while it has the focus takes the focus away. Enter sends
 // "return"; gaining and losing the keyboard focus send "setfocus" and "killfocus";
 // typing sends "textchanged". Mouse presses and releases on the edit (on the control
 // or inside the native window) reach OnEvent as UIEVENT_BUTTONDOWN and UIEVENT_BUTTONUP;

@@ -6,6 +6,13 @@
 // menu (a button, a slider) are passed on to the owner's notifiers; a click also
 // closes the menu. A menu closes when it loses the focus or on Escape.
 //
+// A menu object deletes itself once its window is gone, so a pointer kept to an open
+// menu dangles after the menu closes (a click, Escape, losing the focus, DestroyMenu).
+// Keep the menu's window handle instead and ask FromWindow for the menu each time it
+// is needed: null once the menu has closed. IsOpen answers the same for a kept
+// pointer without touching the object; as a menu opened later may be given the same
+// address, the handle is the surer key.
+//
 // Check marks live in the owner's check map: an entry under an item's name means the
 // item is checked, so the marks outlast the menu and show again when it reopens.
 
@@ -69,6 +76,10 @@ class UILIB_API CMenuWnd : public CWindowWnd, public INotifyUI {
                               DWORD dwAlignment = eMenuAlignment_Left | eMenuAlignment_Top);
   // Closes every open menu (asynchronously: the objects live until their windows go).
   static void DestroyMenu();
+  // The open menu whose window this is; null for any other window, or once it is gone.
+  static CMenuWnd* FromWindow(HWND hWnd);
+  // Whether pMenu is a menu whose window still exists; pMenu is never dereferenced.
+  static bool IsOpen(const CMenuWnd* pMenu);
 
   CMenuUI* GetMenuUI() const;
   CPaintManagerUI* GetMenuManager();

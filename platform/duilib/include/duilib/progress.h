@@ -1,6 +1,8 @@
 #pragma once
 // CProgressUI shows a value between a minimum and a maximum; CSliderUI lets the user
-// drag it and sends "valuechanged" when the user has changed it.
+// drag it and sends "valuechanged" at every change the user makes: the press, each
+// step of a drag, the release, the mouse wheel and the arrow keys. Values set from code
+// are not notified.
 
 #include "duilib/label.h"
 
@@ -67,7 +69,6 @@ class UILIB_API CSliderUI : public CProgressUI {
   int m_nStep;
   SIZE m_szThumb;
   UINT m_uButtonState;
-  int m_nValueAtPress;
   CDuiString m_sThumbImage;
   CDuiString m_sThumbHotImage;
   CDuiString m_sThumbPushedImage;

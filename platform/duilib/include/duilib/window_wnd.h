@@ -9,7 +9,8 @@
 // The earlier handle stays open as a plain window with default handling only: its paint
 // requests are validated, and closing or destroying it reaches neither the object nor
 // the newer handle (no HandleMessage, no OnFinalMessage). A ShowModal running for it
-// still ends when it goes, with the code given to its close.
+// still ends when it goes, with the code given to its close. A window that outlives its
+// object (the object deleted while a handle is open) is left with default handling.
 
 #include "duilib/export.h"
 
@@ -56,6 +57,9 @@ class UILIB_API CWindowWnd {
   virtual LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
   virtual void OnFinalMessage(HWND hWnd);
   static LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // Detaches the object from its handles, which get default handling from then on: for
+  // destructors, before the parts that messages would reach are gone.
+  void ReleaseHandles();
 
   HWND m_hWnd;
 
