@@ -1,13 +1,15 @@
 // Opens 10, 100 and 1000 tabs in the shown main window through the facade and closes them
-// again, printing the cost per add and per close at each size, the cost of the one layout
-// and paint after all adds, and the process's peak memory. The cost per operation should
-// not grow with the number of tabs.
+// again, printing the cost per add and per close at each size (best of three rounds), the
+// cost of the one layout and paint after all adds, how many selections the client heard
+// per round, and the process's peak memory. The cost per operation should not grow with
+// the number of tabs.
 #include <windows.h>
 
 #include <psapi.h>
 
 #include <wintrel/wintrel.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -88,19 +90,27 @@ int wmain() {
 
   std::printf("%6s %12s %12s %14s %12s\n", "tabs", "add (ms)", "close (ms)", "layout+paint",
               "selections");
+  // Best of three rounds at each size: the machine's other work only ever adds time.
+  constexpr int kRounds = 3;
   for (const int count : {10, 100, 1000}) {
+    double add = 1e9, close = 1e9, layout = 1e9;
     client.selections = 0;
-    const double added = Now();
-    for (int id = 0; id < count; ++id) window->CreateBrowserTab(static_cast<uint64_t>(id));
-    const double laid_out = Now();
-    Settle(hwnd);
-    const double closing = Now();
-    // The selected tab first, as a user closing tab after tab does.
-    for (int id = count - 1; id >= 0; --id) window->DestroyBrowserTab(static_cast<uint64_t>(id));
-    const double closed = Now();
-    Settle(hwnd);
-    std::printf("%6d %12.3f %12.3f %14.1f %12d\n", count, (laid_out - added) / count,
-                (closed - closing) / count, closing - laid_out, client.selections);
+    for (int round = 0; round < kRounds; ++round) {
+      const double adding = Now();
+      for (int id = 0; id < count; ++id) window->CreateBrowserTab(static_cast<uint64_t>(id));
+      const double added = Now();
+      Settle(hwnd);
+      const double closing = Now();
+      // The selected tab first, as a user closing tab after tab does.
+      for (int id = count - 1; id >= 0; --id) window->DestroyBrowserTab(static_cast<uint64_t>(id));
+      const double closed = Now();
+      Settle(hwnd);
+      add = std::min(add, (added - adding) / count);
+      close = std::min(close, (closed - closing) / count);
+      layout = std::min(layout, closing - added);
+    }
+    std::printf("%6d %12.3f %12.3f %14.1f %12d\n", count, add, close, layout,
+                client.selections / kRounds);
   }
   PROCESS_MEMORY_COUNTERS memory = {};
   memory.cb = sizeof(memory);

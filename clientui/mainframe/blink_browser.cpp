@@ -36,10 +36,6 @@ void CBlinkBrowserUI::DoInit() {
   ShowError(false);
 }
 
-void CBlinkBrowserUI::DoEvent(TEventUI& event) {
-  CContainerUI::DoEvent(event);
-}
-
 void CBlinkBrowserUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (wcscmp(pstrName, _T("url")) == 0) {
     url_ = pstrValue;

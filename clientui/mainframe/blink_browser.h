@@ -15,7 +15,6 @@ class CBlinkBrowserUI : public CContainerUI {
   LPCTSTR GetClass() const override;
   LPVOID GetInterface(LPCTSTR pstrName) override;
   void DoInit() override;
-  void DoEvent(TEventUI& event) override;
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
   virtual void SetBrowserRect(RECT rc);
 

@@ -169,8 +169,8 @@ class MainFrameNubo : public DuiLib::WindowImplBase {
   DuiLib::CButtonUI* microphone_mute_button_;
   DuiLib::CButtonUI* speaker_button_;
   DuiLib::CButtonUI* speaker_mute_button_;
-  // DuiLib deletes a menu window when it closes, so the popup is remembered by its handle
-  // and only addressed while that handle is still the menu's.
+  // A menu deletes itself when it closes, so the popup is remembered by its handle and
+  // only addressed while the framework still knows it as an open menu.
   HWND volume_popup_;
 };
 

@@ -5,12 +5,6 @@
 #include "mainframe/main_frame.h"
 
 namespace client_ui {
-namespace {
-
-constexpr wchar_t kMenuWindowClass[] = L"DuiLibMenuWnd";
-
-}  // namespace
-
 void MainFrameNubo::InitFootBar() {
   struct Device {
     MediaAudioDeviceUI device;
@@ -62,13 +56,7 @@ void MainFrameNubo::ToggleAudioMute(MediaAudioDeviceUI device) {
 }
 
 HWND MainFrameNubo::volume_popup() const {
-  wchar_t class_name[64] = L"";
-  if (!volume_popup_ || !::IsWindow(volume_popup_) ||
-      !::GetClassNameW(volume_popup_, class_name, 64) ||
-      wcscmp(class_name, kMenuWindowClass) != 0) {
-    return nullptr;
-  }
-  return volume_popup_;
+  return DuiLib::CMenuWnd::FromWindow(volume_popup_) ? volume_popup_ : nullptr;
 }
 
 void MainFrameNubo::ShowVolumePopup(MediaAudioDeviceUI device) {
@@ -91,7 +79,7 @@ void MainFrameNubo::ShowVolumePopup(MediaAudioDeviceUI device) {
 
   DuiLib::CMenuWnd::DestroyMenu();
   // The popup deletes itself when it closes: it is reached through its handle, and only
-  // while that handle is still a menu window.
+  // while that handle is still its menu's.
   if (HWND previous = volume_popup()) ::SendMessageW(previous, WM_KILLFOCUS, 0, 0);
   volume_popup_ = nullptr;
 

@@ -16,6 +16,7 @@ struct Page {
   std::wstring title;
   std::vector<std::wstring> history;
   size_t position = 0;
+  bool placed = false;  // the library has said where the page lies
   const std::wstring& url() const { return history[position]; }
 };
 
@@ -141,6 +142,7 @@ class BrowserHost : public client_ui::ZorqClientDuiwnd::Delegate {
     if (page == pages_.end()) return;
     MoveWindow(page->second.window, area->left, area->top, area->right - area->left,
                area->bottom - area->top, TRUE);
+    page->second.placed = true;
     PlacePages();
   }
   void OnUrlEntered(uint64_t id, const wchar_t* url, uint32_t length) override {
@@ -282,11 +284,12 @@ class BrowserHost : public client_ui::ZorqClientDuiwnd::Delegate {
                                page->position + 1 < page->history.size());
   }
 
-  // Only the selected page shows, and none while a panel of the window lies over them.
+  // Only the selected page shows, once it has its place, and none while a panel of the
+  // window lies over them.
   void PlacePages() {
     const bool allowed = window_->IsAllowedOtherChildLayered();
     for (const auto& [id, page] : pages_)
-      ShowWindow(page.window, allowed && id == selected_ ? SW_SHOWNA : SW_HIDE);
+      ShowWindow(page.window, allowed && page.placed && id == selected_ ? SW_SHOWNA : SW_HIDE);
   }
 
   void After(UINT ms, Action action) { Schedule(ms, action, false); }

@@ -100,11 +100,14 @@ TEST_F(MainFrameTest, DraggingTheVolumeSliderReportsTheNewVolume) {
   ::PostMessageW(popup, WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
   ::PostMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
   ::PostMessageW(popup, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
-  ::PostMessageW(popup, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  // The volume follows the thumb while it is dragged, before the button is let go.
   ASSERT_TRUE(testutil::PumpUntil([&] { return !client_.calls.empty(); }));
-  duilib_test::PumpPending();
-  ASSERT_FALSE(client_.calls.empty());
   EXPECT_EQ("OnAudioVolumeChanged 1 " + std::to_string(slider->GetValue()), client_.calls.back());
+  ::PostMessageW(popup, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  duilib_test::PumpPending();
+  duilib_test::PumpPending();
+  EXPECT_EQ("OnAudioVolumeChanged 1 " + std::to_string(slider->GetValue()), client_.calls.back());
+  EXPECT_STREQ(std::to_wstring(slider->GetValue()).c_str(), slider->GetToolTip().GetData());
   EXPECT_GT(slider->GetValue(), 90);
 }
 

@@ -152,8 +152,7 @@ std::vector<HWND> MainFrameTest::OpenMenus() const {
 }
 
 DuiLib::CPaintManagerUI* MainFrameTest::MenuManager(HWND menu) const {
-  auto* window = dynamic_cast<DuiLib::CMenuWnd*>(
-      reinterpret_cast<DuiLib::CWindowWnd*>(::GetWindowLongPtrW(menu, GWLP_USERDATA)));
+  DuiLib::CMenuWnd* window = DuiLib::CMenuWnd::FromWindow(menu);
   ::UpdateWindow(menu);
   return window ? window->GetMenuManager() : nullptr;
 }

@@ -218,13 +218,16 @@ TEST_F(MainFrameTest, AProgrammaticCloseIsNotTheUsersButTheSystemMenusIs) {
   client_.keep_open = false;
 }
 
-TEST_F(MainFrameTest, ReleasingTheFacadeDestroysTheOpenWindowFirst) {
+TEST_F(MainFrameTest, ReleasingTheFacadeDestroysTheOpenWindowAndFreesTheTexts) {
   Open();
+  // The window's texts came from the language DLL, which goes with the window.
+  EXPECT_TRUE(::GetModuleHandleW(L"quenta_cn.dll"));
   const HWND window = hwnd();
   client_.calls.clear();
   facade_.reset();
   EXPECT_EQ(std::vector<std::string>{"OnMainFrameFinalMessage"}, client_.calls);
   EXPECT_FALSE(::IsWindow(window));
+  EXPECT_FALSE(::GetModuleHandleW(L"quenta_cn.dll"));
 }
 
 TEST_F(MainFrameTest, TheMessageLoopEndsOnTheQuitMessage) {

@@ -3,7 +3,8 @@
 
 ui_nubo.png holds, in its upper band, the five frames of the blinking stop-recording
 button (32x32 at x = 166 + 46 * n, y = 18) and, in its lower band (y = 60), the 24x24
-icons of the window, one after the other in the order of ICONS. mf_logo.png is the logo.
+icons of the window, one after the other in the order of ICONS. mf_logo.png is the logo; mf_popup_light.png, mf_tip_dark.png and mf_tip_arrow.png the
+grounds of the popups.
 Shapes are sampled 4x4 per pixel, so edges are smooth.
 """
 
@@ -198,6 +199,38 @@ def draw_sprites(path):
     write_png(path, width, height, canvas)
 
 
+def rounded(l, t, r, b, radius):
+    def inside(x, y):
+        cx = min(max(x, l + radius), r - radius)
+        cy = min(max(y, t + radius), b - radius)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius and l <= x <= r and t <= y <= b
+    return inside
+
+
+def draw_popups(folder):
+    # Rounded popup grounds, drawn nine-part with corner='8,8,8,8': a light one with a
+    # border for menus, a dark one for tips; and the arrow above a tip, pointing up.
+    size = 24
+    light = bytearray(size * size * 4)
+    render(light, size, 0, 0, size, [(rounded(0, 0, 24, 24, 6), (0xCB, 0xD5, 0xE1)),
+                                     (rounded(1, 1, 23, 23, 5), WHITE)])
+    write_png(os.path.join(folder, "mf_popup_light.png"), size, size, light)
+    dark = bytearray(size * size * 4)
+    render(dark, size, 0, 0, size, [(rounded(0, 0, 24, 24, 6), (0x1E, 0x29, 0x3B))])
+    write_png(os.path.join(folder, "mf_tip_dark.png"), size, size, dark)
+    width, height = 14, 7
+    arrow = bytearray(width * height * 4)
+    for y in range(height):
+        for x in range(width):
+            hits = sum(1 for sy in range(4) for sx in range(4)
+                       if polygon([(7, 0), (14, 7.5), (0, 7.5)])(x + (sx + 0.5) / 4,
+                                                                   y + (sy + 0.5) / 4))
+            if hits:
+                offset = (y * width + x) * 4
+                arrow[offset:offset + 4] = bytes((0x1E, 0x29, 0x3B, hits * 255 // 16))
+    write_png(os.path.join(folder, "mf_tip_arrow.png"), width, height, arrow)
+
+
 def draw_logo(path):
     width, height = 96, 28
     canvas = bytearray(width * height * 4)
@@ -218,6 +251,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     draw_sprites(os.path.join(folder, "ui_nubo.png"))
     draw_logo(os.path.join(folder, "mf_logo.png"))
+    draw_popups(folder)
 
 
 if __name__ == "__main__":
