@@ -232,7 +232,10 @@ bool CTabLayoutUI::SelectItem(int iIndex) {
   if (iIndex == m_iCurSel) return true;
   const int old = m_iCurSel;
   m_iCurSel = iIndex;
-  ShowOnly(iIndex);
+  // Only the selected page is ever visible, so a change touches two pages, not all.
+  if (old >= 0) m_items[old]->SetVisible(false);
+  m_items[iIndex]->SetVisible(true);
+  NeedParentUpdate();
   if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_TABSELECT, m_iCurSel, old);
   return true;
 }
