@@ -1,11 +1,6 @@
 #include "test_support.h"
 
-#include <objidl.h>
-
-#include <gdiplus.h>
 #include <gtest/gtest.h>
-
-#include <memory>
 
 #include "testutil/test_files.h"
 #include "win/scoped_gdi.h"
@@ -33,22 +28,6 @@ class GaugeUI : public DuiLib::CControlUI {
     return _wcsicmp(name, L"Gauge") == 0 ? this : CControlUI::GetInterface(name);
   }
 };
-
-bool PngEncoder(CLSID* clsid) {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  if (size == 0) return false;
-  std::unique_ptr<BYTE[]> buffer(new BYTE[size]);
-  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
-  Gdiplus::GetImageEncoders(count, size, encoders);
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(encoders[i].MimeType, L"image/png") == 0) {
-      *clsid = encoders[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -167,38 +146,14 @@ int TestWindow::CountNotifications(const wchar_t* type, const wchar_t* sender) c
 
 namespace {
 
-bool SavePng(HDC source, const RECT& area, const std::wstring& path) {
-  const int cx = area.right - area.left, cy = area.bottom - area.top;
-  const win::ScopedMemoryDc memory_dc(::CreateCompatibleDC(source));
-  const win::ScopedBitmap bitmap(::CreateCompatibleBitmap(source, cx, cy));
-  {
-    const win::ScopedSelectObject selection(memory_dc.get(), bitmap.get());
-    ::BitBlt(memory_dc.get(), 0, 0, cx, cy, source, area.left, area.top, SRCCOPY);
-  }
-  CLSID png;
-  if (!PngEncoder(&png)) return false;
-  Gdiplus::Bitmap picture(bitmap.get(), nullptr);
-  return picture.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
-}
-
 DWORD RgbOf(COLORREF color) {
   return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
 }
 
 }  // namespace
 
-bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
-  RECT rc;
-  ::GetClientRect(hwnd, &rc);
-  return SavePng(win::ScopedWindowDc(hwnd).get(), rc, path);
-}
-
 DWORD PixelAt(HWND hwnd, POINT pt) {
   return RgbOf(::GetPixel(win::ScopedWindowDc(hwnd).get(), pt.x, pt.y));
-}
-
-bool SaveScreenPng(const RECT& area, const std::wstring& path) {
-  return SavePng(win::ScopedWindowDc(nullptr).get(), area, path);
 }
 
 DWORD ScreenPixelAt(POINT pt) {

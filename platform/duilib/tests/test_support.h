@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testutil/screenshot.h"
 #include "testutil/test_pump.h"
 
 namespace duilib_test {
@@ -80,12 +81,12 @@ class TestWindow : public DuiLib::WindowImplBase {
   std::wstring skin_file_;
 };
 
-// Saves the window's current picture (as on screen, native children included) as PNG.
-bool SaveWindowPng(HWND hwnd, const std::wstring& path);
+using testutil::SaveScreenPng;
+using testutil::SaveWindowPng;
+
 // The colour of a client pixel of the window as painted (0x00RRGGBB).
 DWORD PixelAt(HWND hwnd, POINT pt);
 // The same for what the screen shows, where windows lie over each other.
-bool SaveScreenPng(const RECT& area, const std::wstring& path);
 DWORD ScreenPixelAt(POINT pt);
 // Where screenshots go: the build's artefacts folder, made when missing.
 std::wstring ArtefactPath(const wchar_t* file_name);
