@@ -22,4 +22,21 @@ bool PumpUntil(Predicate done, DWORD bound_ms = 10000) {
   return true;
 }
 
+// Dispatches every message posted to this thread so far and returns: a marker posted
+// last tells where "so far" ends. Each message is first offered to `pre_translate`
+// (a framework's pre-translation; true when it took the message).
+template <typename PreTranslate>
+void PumpPending(PreTranslate pre_translate) {
+  static const UINT marker = ::RegisterWindowMessageW(L"testutil.PumpPending.Marker");
+  ::PostThreadMessageW(::GetCurrentThreadId(), marker, 0, 0);
+  MSG msg;
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (!msg.hwnd && msg.message == marker) return;
+    if (!pre_translate(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+}
+
 }  // namespace testutil

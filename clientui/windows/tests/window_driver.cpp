@@ -67,16 +67,7 @@ bool Click(HWND window, const wchar_t* name) {
 }
 
 void PumpPending() {
-  static const UINT marker = ::RegisterWindowMessageW(L"SmallWindowsTest.Marker");
-  ::PostThreadMessageW(::GetCurrentThreadId(), marker, 0, 0);
-  MSG msg;
-  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (!msg.hwnd && msg.message == marker) return;
-    if (!DuiLib::CPaintManagerUI::TranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
+  testutil::PumpPending(&DuiLib::CPaintManagerUI::TranslateMessage);
 }
 
 bool SaveScreenshot(HWND window, const std::wstring& name) {

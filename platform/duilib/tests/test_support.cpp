@@ -47,16 +47,7 @@ ScopedResourceZip::~ScopedResourceZip() {
 }
 
 void PumpPending() {
-  static const UINT marker = ::RegisterWindowMessageW(L"DuiLibTest.Marker");
-  ::PostThreadMessageW(::GetCurrentThreadId(), marker, 0, 0);
-  MSG msg;
-  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (!msg.hwnd && msg.message == marker) return;
-    if (!DuiLib::CPaintManagerUI::TranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
-  }
+  testutil::PumpPending(&DuiLib::CPaintManagerUI::TranslateMessage);
 }
 
 POINT CenterOf(const RECT& rc) {
