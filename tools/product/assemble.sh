@@ -122,13 +122,13 @@ setuppack() {
 cp "$out/release/Installer.exe" "$out/stage/client/Uninst.exe"
 setuppack uninstaller --installed "$(windows_path "$out/stage/client")" \
   "$(windows_path "$out/stage/client/Uninst.exe")"
+# Rewriting resources drops the COFF string table that holds long section names.
+python3 "$ZORQ_ROOT/tools/product/product_files.py" restore-string-table \
+  "$out/release/Installer.exe" "$out/stage/client/Uninst.exe"
 cp "$out/release/Installer.exe" "$image.partial"
 setuppack image --password --ui "$(windows_path "$out/stage/ui")" \
   --client "$(windows_path "$out/stage/client")" "$(windows_path "$image.partial")"
-# Rewriting resources drops the COFF string table that holds long section names.
-for filled in "$out/stage/client/Uninst.exe" "$image.partial"; do
-  python3 "$ZORQ_ROOT/tools/product/product_files.py" restore-string-table \
-    "$out/release/Installer.exe" "$filled"
-done
+python3 "$ZORQ_ROOT/tools/product/product_files.py" restore-string-table \
+  "$out/release/Installer.exe" "$image.partial"
 mv "$image.partial" "$image"
 echo "product: $image ($(stat -c %s "$image") bytes)"
