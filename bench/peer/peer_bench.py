@@ -91,6 +91,20 @@ def main():
                      ours_install - FIXED_WAITS_S - rounds_s, peer_install))
     for what, mine, theirs in rows:
         print("%-44s %10.2f %10.2f %8.1f" % (what, mine, theirs, mine / theirs))
+
+    # Where our image's bytes go: the program itself and each payload resource.
+    image = pf.PeImage(ours)
+    parts = [("the installer program (release, no payloads)",
+              os.path.getsize(os.path.join(product, "release", "Installer.exe")))]
+    for resource in [pf.UIENGINE, pf.ARCHIVER, pf.STORAGE]:
+        parts.append(('"%s" payload' % resource[0], len(image.resource(*resource) or b"")))
+    print("our image, by part:")
+    for what, size in parts:
+        print("  %-44s %8.2f MB" % (what, size / 1e6))
+    for folder in ["ui", "client"]:
+        staged = tree(os.path.join(product, "stage", folder))
+        print("  stage/%s: %s" % (folder, ", ".join(
+            "%s %.2f MB" % (name, size / 1e6) for name, size in sorted(staged.items()))))
     return 0
 
 

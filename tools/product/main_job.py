@@ -166,7 +166,8 @@ def first_installation(lean):
                 screenshot("02-wizard-progress")
         finish_without_starting("01-wizard-finish" if lean else "03-wizard-finish")
 
-    with Phase("first installation (wizard driven page by page)"):
+    with Phase("first installation (%s)" % (
+            "unattended up to the finish page" if lean else "wizard driven page by page")):
         code = run_installer(answers, pages)
     check(code == 0, "the first installation ended with %s, not 0" % code)
 
