@@ -82,10 +82,10 @@ def duilib_rows(text):
     return rows
 
 
-def peer_rows(text):
+def peer_rows(text, payload):
     rows = []
     for what, ours, nsis in re.findall(r"^(\S.*?)\s{2,}([\d.]+)\s+([\d.]+)\s+[\d.]+$", text, re.M):
-        rows.append(("shipped installer vs NSIS peer: " + what, float(ours), float(nsis)))
+        rows.append(("vs NSIS peer, %s: %s" % (payload, what), float(ours), float(nsis)))
     return rows
 
 
@@ -96,7 +96,9 @@ def cell(value):
 def main():
     log_dir, results = sys.argv[1], sys.argv[2]
     rows = (sevenzip_rows(read(log_dir, "sevenzip")) + combined_rows(read(log_dir, "combined"))
-            + install_rows(read(log_dir, "install")) + peer_rows(read(log_dir, "peer"))
+            + install_rows(read(log_dir, "install"))
+            + peer_rows(read(log_dir, "peer"), "shipped client")
+            + peer_rows(read(log_dir, "peer61"), "61 MB/100-file client")
             + duilib_rows(read(log_dir, "duilib")))
     date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     cores = os.cpu_count()
@@ -118,7 +120,7 @@ def main():
         if notes:
             f.write("\n" + notes)
         f.write("\n## Raw outputs\n")
-        for name in ["sevenzip", "combined", "install", "peer", "duilib"]:
+        for name in ["sevenzip", "combined", "install", "peer", "peer61", "duilib"]:
             f.write("\n### %s\n\n```\n%s```\n" % (name, read(log_dir, name) or "(not run)\n"))
     return 0
 

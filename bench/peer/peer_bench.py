@@ -5,7 +5,9 @@ the same Wine prefix (run by tools/bench-peer.sh in a fresh one). Our installati
 also shown without the flow's fixed waits and without the mediator's message rounds
 (10,000 per file, at the cost per round that bench_install measured in the installers).
 
-Usage: peer_bench.py --product PRODUCT_DIR --out WORK_DIR [--round-us US]
+Usage: peer_bench.py --product PRODUCT_DIR --out WORK_DIR [--round-us US] [--synthetic]
+--synthetic: instead of the shipped client, the client of bench_install (100 files, about
+61 MB, the same bytes, and the two plug-ins).
 """
 
 import argparse
@@ -34,6 +36,35 @@ def timed(command, **kwargs):
     return seconds
 
 
+WORDS = [b"setup ", b"archive ", b"item ", b"\x01\x02\x03\x04", b"folder ", b"0123456789",
+         b"\xff\xfe", b"payload\n"]
+
+
+def sample_bytes(size, seed):
+    """The bytes of testutil::SampleBytes(size, seed): words of a small vocabulary and
+    noise, drawn by the same linear congruential generator."""
+    out = bytearray()
+    state = (seed * 2654435761 + 1) & 0xFFFFFFFF
+    while len(out) < size:
+        state = (state * 1664525 + 1013904223) & 0xFFFFFFFF
+        if (state >> 28) < 6:
+            out.append((state >> 16) & 0xFF)
+        else:
+            out += WORDS[(state >> 24) & 7]
+    return bytes(out[:size])
+
+
+def make_synthetic_client(folder, product):
+    """bench_install's client: 100 files of 64 KiB to about 1.1 MiB in five folders."""
+    for i in range(100):
+        part = os.path.join(folder, "part%d" % (i % 5))
+        os.makedirs(part, exist_ok=True)
+        with open(os.path.join(part, "file%d.bin" % i), "wb") as f:
+            f.write(sample_bytes(65536 + ((i * 7919) % 100) * 11000, i + 1))
+    for name in ["Hookra.dll", "Camsel32.dll"]:
+        shutil.copy(os.path.join(product, "release", name), folder)
+
+
 def tree(folder):
     found = {}
     for root, _, files in os.walk(folder):
@@ -48,14 +79,19 @@ def main():
     parser.add_argument("--product", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--round-us", type=float)
+    parser.add_argument("--synthetic", action="store_true")
     args = parser.parse_args()
     product, out = os.path.abspath(args.product), os.path.abspath(args.out)
     payload = os.path.join(product, "stage", "client")
     if not os.path.exists(os.path.join(product, "Installer.exe")):
         sys.exit("peer_bench: no installer image in %s; build the product first" % product)
+    if args.synthetic:
+        payload = os.path.join(out, "client")
+        make_synthetic_client(payload, product)
     files = tree(payload)
-    print("payload: %d files, %.1f MB (the shipped client)" % (
-        len(files), sum(files.values()) / 1e6))
+    print("payload: %d files, %.1f MB (%s)" % (
+        len(files), sum(files.values()) / 1e6,
+        "bench_install's client" if args.synthetic else "the shipped client"))
 
     ours = os.path.join(out, "ours", "Installer.exe")
     os.makedirs(os.path.dirname(ours), exist_ok=True)
@@ -101,10 +137,9 @@ def main():
     print("our image, by part:")
     for what, size in parts:
         print("  %-44s %8.2f MB" % (what, size / 1e6))
-    for folder in ["ui", "client"]:
-        staged = tree(os.path.join(product, "stage", folder))
-        print("  stage/%s: %s" % (folder, ", ".join(
-            "%s %.2f MB" % (name, size / 1e6) for name, size in sorted(staged.items()))))
+    staged = tree(os.path.join(product, "stage", "ui"))
+    print("  stage/ui: %s" % ", ".join(
+        "%s %.2f MB" % (name, size / 1e6) for name, size in sorted(staged.items())))
     return 0
 
 
