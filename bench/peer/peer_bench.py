@@ -83,8 +83,10 @@ def main():
     args = parser.parse_args()
     product, out = os.path.abspath(args.product), os.path.abspath(args.out)
     payload = os.path.join(product, "stage", "client")
-    if not os.path.exists(os.path.join(product, "Installer.exe")):
-        sys.exit("peer_bench: no installer image in %s; build the product first" % product)
+    # The synthetic client needs only the release programs and the user-interface folder.
+    needed = "release/Installer.exe" if args.synthetic else "Installer.exe"
+    if not os.path.exists(os.path.join(product, needed)):
+        sys.exit("peer_bench: no %s in %s; build the product first" % (needed, product))
     if args.synthetic:
         payload = os.path.join(out, "client")
         make_synthetic_client(payload, product)
