@@ -91,7 +91,6 @@ def screenshot(name):
     xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
     subprocess.run(["convert", "xwd:-", "-trim", "+repage", path], input=xwd, check=True)
     SCREENSHOTS.append(path)
-    return path
 
 
 def reg_values(key):
@@ -257,7 +256,7 @@ def run_client(folder):
             if check(drive_while(client, "windows", "Lumeno.exe", "1"),
                      "the client showed no window"):
                 screenshot("04-client-main-window")
-            if check(drive_while(client, "windows", "Lumeno.exe", "2"),
+            if check(drive_while(client, "modal", "Lumeno.exe", "-"),
                      "the client showed no message box over its main window"):
                 screenshot("05-client-message-box")
             try:

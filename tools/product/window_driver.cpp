@@ -7,7 +7,9 @@
 //   window_driver click TITLE TEXT     a shown control whose text is TEXT is clicked
 //   window_driver uncheck TITLE TEXT   a shown check box whose text is TEXT is cleared
 //   window_driver windows EXE COUNT    the program EXE (file name) shows COUNT top-level
-//                                      windows or more; prints their titles
+//                                      windows or more; prints their titles and places
+//   window_driver modal EXE -          the program EXE shows a modal window: an owned
+//                                      top-level window whose owner is disabled
 // Exit code: 0 done, 1 not seen within the bound, 2 wrong command line.
 
 #include <windows.h>
@@ -96,22 +98,28 @@ std::wstring ImageName(DWORD process_id) {
 
 struct ProgramWindows {
   std::wstring exe;
+  bool modal_only;  // only windows shown modally over another
   std::vector<HWND> shown;
 };
+
+bool IsShownModally(HWND window) {
+  const HWND owner = ::GetWindow(window, GW_OWNER);
+  return owner && !::IsWindowEnabled(owner);
+}
 
 BOOL CALLBACK CollectShown(HWND window, LPARAM context) {
   auto* windows = reinterpret_cast<ProgramWindows*>(context);
   DWORD process_id = 0;
   ::GetWindowThreadProcessId(window, &process_id);
-  if (::IsWindowVisible(window) &&
+  if (::IsWindowVisible(window) && (!windows->modal_only || IsShownModally(window)) &&
       _wcsicmp(ImageName(process_id).c_str(), windows->exe.c_str()) == 0) {
     windows->shown.push_back(window);
   }
   return TRUE;
 }
 
-int WaitForProgramWindows(const std::wstring& exe, size_t count) {
-  ProgramWindows windows{exe, {}};
+int WaitForProgramWindows(const std::wstring& exe, size_t count, bool modal_only) {
+  ProgramWindows windows{exe, modal_only, {}};
   const bool seen = WaitUntil([&] {
     windows.shown.clear();
     ::EnumWindows(CollectShown, reinterpret_cast<LPARAM>(&windows));
@@ -120,7 +128,10 @@ int WaitForProgramWindows(const std::wstring& exe, size_t count) {
   if (!seen) return 1;
   for (HWND window : windows.shown) {
     PaintNow(window);
-    std::printf("%ls\n", TextOf(window).c_str());
+    RECT rect = {};
+    ::GetWindowRect(window, &rect);
+    std::printf("%ls  (%ld,%ld)-(%ld,%ld)\n", TextOf(window).c_str(), rect.left, rect.top,
+                rect.right, rect.bottom);
   }
   return 0;
 }
@@ -129,15 +140,17 @@ int WaitForProgramWindows(const std::wstring& exe, size_t count) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 4) {
-    std::fprintf(stderr,
-                 "usage: window_driver page|click|uncheck TITLE TEXT | windows EXE COUNT\n");
+    std::fprintf(
+        stderr,
+        "usage: window_driver page|click|uncheck TITLE TEXT | windows EXE COUNT | modal EXE -\n");
     return 2;
   }
   const std::wstring command = argv[1];
   if (command == L"windows") {
     const int count = _wtoi(argv[3]);
-    return count > 0 ? WaitForProgramWindows(argv[2], static_cast<size_t>(count)) : 2;
+    return count > 0 ? WaitForProgramWindows(argv[2], static_cast<size_t>(count), false) : 2;
   }
+  if (command == L"modal") return WaitForProgramWindows(argv[2], 1, true);
   if (command != L"page" && command != L"click" && command != L"uncheck") return 2;
   const std::wstring title = argv[2];
   const std::wstring text = argv[3];
