@@ -30,12 +30,15 @@ done
 
 changed=0
 # release_copy SOURCE NAME: OUT/release/NAME without debug sections, the debug information
-# in OUT/debug/NAME.debug. Only when the source is newer.
+# in OUT/debug/NAME.debug. Only when the source or this script is newer.
 release_copy() {
   local source name=$2
   source=$(realpath "$1")
   local target=$out/release/$name debug=$out/debug/$name.debug
-  if [ -f "$target" ] && [ ! "$source" -nt "$target" ]; then return 0; fi
+  # A changed recipe (this script) redoes every copy.
+  if [ -f "$target" ] && [ ! "$source" -nt "$target" ] && [ ! "$0" -nt "$target" ]; then
+    return 0
+  fi
   local objcopy=i686-w64-mingw32-objcopy
   case $(x86_64-w64-mingw32-objdump -f "$source" | sed -n 's/.*file format //p') in
     pei-x86-64) objcopy=x86_64-w64-mingw32-objcopy ;;
