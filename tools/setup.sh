@@ -12,7 +12,7 @@ packages=(
   nodejs npm zip unzip clang-format
 )
 # Screenshots and fonts only: without their recommendations.
-extras=(fonts-wine fonts-wqy-microhei x11-apps imagemagick)
+extras=(fonts-wine fonts-wqy-microhei x11-apps imagemagick nsis)
 
 # Temporary files and folders go on every exit, failures included.
 temporaries=()

@@ -3,11 +3,17 @@
 # persistent wine server, so that programs started under ctest do not inherit ctest's
 # pipes through Wine's helper processes.
 
-wine_session_start() {
-  local build=$1
-  export WINEPREFIX=$build/wineprefix WINEARCH=win64
+# wine_use_prefix PREFIX: the settings every Wine call of the project runs with.
+wine_use_prefix() {
+  export WINEPREFIX=$1 WINEARCH=win64
   # winemenubuilder would mirror start-menu shortcuts made by the plug-ins onto the host.
   export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+}
+
+# wine_session_start BUILD [PREFIX]: the tree's prefix (BUILD/wineprefix) unless named.
+wine_session_start() {
+  local build=$1
+  wine_use_prefix "${2:-$build/wineprefix}"
 
   local displayfile=$build/xvfb.display
   rm -f "$displayfile"
@@ -16,18 +22,7 @@ wine_session_start() {
   wine_session_wait "Xvfb did not start" test -s "$displayfile" || return 1
   export DISPLAY=:$(cat "$displayfile")
 
-  # The marker holds the recipe's version: a prefix made by an older recipe is made anew.
-  local recipe=3
-  if [ "$(cat "$WINEPREFIX/.zorq-ready" 2>/dev/null)" != "$recipe" ]; then
-    echo "wine-session: creating the Wine prefix (once per build tree)"
-    wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
-    wine_prefix_add_fonts
-    wine_prefix_unmanage_windows
-    echo "$recipe" >"$WINEPREFIX/.zorq-ready"
-  fi
+  wine_prefix_ensure
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1
   wine_session_start_desktop
@@ -61,6 +56,22 @@ wine_session_desktop_running() {
     fi
   done
   return 1
+}
+
+# Makes $WINEPREFIX unless it is ready. The marker holds the recipe's version: a prefix
+# made by an older recipe is made anew.
+wine_prefix_ensure() {
+  local recipe=3
+  if [ "$(cat "$WINEPREFIX/.zorq-ready" 2>/dev/null)" != "$recipe" ]; then
+    echo "wine-session: creating the Wine prefix $WINEPREFIX"
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    wine_prefix_add_fonts
+    wine_prefix_unmanage_windows
+    echo "$recipe" >"$WINEPREFIX/.zorq-ready"
+  fi
 }
 
 # Wine's own fonts (Tahoma, Marlett) and a CJK font linked behind the UI fonts, so
