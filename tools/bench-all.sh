@@ -24,4 +24,5 @@ round_us=$(sed -n 's/.*in the installers: \([0-9.]*\) and.*/\1/p' "$logs/install
 run peer "$ZORQ_ROOT/tools/bench-peer.sh" "$build/win32" "$round_us"
 run peer61 "$ZORQ_ROOT/tools/bench-peer.sh" "$build/win32" "$round_us" --synthetic
 run duilib "$ZORQ_ROOT/tools/bench-duilib.sh" "$build/win64"
+run tabs "$ZORQ_ROOT/tools/bench-tabs.sh" "$build/win64"
 python3 "$ZORQ_ROOT/tools/bench_table.py" "$logs" "$ZORQ_ROOT/bench/RESULTS.md"

@@ -82,6 +82,22 @@ def duilib_rows(text):
     return rows
 
 
+def tab_rows(text):
+    """Per-operation costs at each tab count, against the same cost at the smallest count:
+    a ratio that grows with the count means work that grows faster than the tabs."""
+    sizes = re.findall(r"^\s+(\d+)\s+([\d.]+)\s+([\d.]+)\s+[\d.]+\s+\d+$", text, re.M)
+    if not sizes:
+        return []
+    base_add, base_close = float(sizes[0][1]), float(sizes[0][2])
+    rows = []
+    for tabs, add, close in sizes:
+        rows.append(("main window, %s tabs: add a tab vs at %s tabs (ms)" % (tabs, sizes[0][0]),
+                     float(add), base_add))
+        rows.append(("main window, %s tabs: close a tab vs at %s tabs (ms)" % (tabs, sizes[0][0]),
+                     float(close), base_close))
+    return rows
+
+
 def peer_rows(text, payload):
     rows = []
     for what, ours, nsis in re.findall(r"^(\S.*?)\s{2,}([\d.]+)\s+([\d.]+)\s+[\d.]+$", text, re.M):
@@ -99,7 +115,7 @@ def main():
             + install_rows(read(log_dir, "install"))
             + peer_rows(read(log_dir, "peer"), "shipped client")
             + peer_rows(read(log_dir, "peer61"), "61 MB/100-file client")
-            + duilib_rows(read(log_dir, "duilib")))
+            + duilib_rows(read(log_dir, "duilib")) + tab_rows(read(log_dir, "tabs")))
     date = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     cores = os.cpu_count()
     lines = ["| figure | ours | floor | ratio |", "|---|---:|---:|---:|"]
@@ -120,7 +136,7 @@ def main():
         if notes:
             f.write("\n" + notes)
         f.write("\n## Raw outputs\n")
-        for name in ["sevenzip", "combined", "install", "peer", "peer61", "duilib"]:
+        for name in ["sevenzip", "combined", "install", "peer", "peer61", "duilib", "tabs"]:
             f.write("\n### %s\n\n```\n%s```\n" % (name, read(log_dir, name) or "(not run)\n"))
     return 0
 
