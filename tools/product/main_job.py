@@ -20,6 +20,9 @@ import time
 
 import product_files as pf
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+import x_capture  # noqa: E402
+
 WIZARD = "Lumeno Setup"
 UNINSTALL_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Lumeno"
 APP_PATHS_KEY = r"HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\Lumeno"
@@ -88,8 +91,9 @@ def drive_while(process, *args):
 def screenshot(name):
     """The whole display as OUT/NAME.png, trimmed to what is shown."""
     path = os.path.join(OUT, name + ".png")
-    xwd = subprocess.run(["xwd", "-root", "-silent"], capture_output=True, check=True).stdout
-    subprocess.run(["convert", "xwd:-", "-trim", "+repage", path], input=xwd, check=True)
+    with x_capture.Display() as display:
+        display.screen().save_png(path)
+    subprocess.run(["convert", path, "-trim", "+repage", path], check=True)
     SCREENSHOTS.append(path)
 
 
