@@ -15,23 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "bench_clock.h"
 #include "testutil/test_files.h"
 
 namespace {
 
 constexpr int kRows = 24;
 constexpr int kRounds = 100;
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
 
 // A 240x30 button sprite of four states and a 30x30 framed panel, as PNG files.
 bool WriteImages(const std::wstring& folder) {
@@ -177,18 +167,18 @@ int wmain() {
   int result = 0;
   {
     BenchWindow window(folder);
-    double start = Now();
+    double start = bench::NowMs();
     if (!window.CreateDuiWindow(nullptr, L"DuiLib layout benchmark",
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0)) {
       std::fprintf(stderr, "the window was not built\n");
       result = 1;
     } else {
-      const double built = Now() - start;
-      start = Now();
+      const double built = bench::NowMs() - start;
+      start = bench::NowMs();
       window.ShowWindow(true, true);
       ::UpdateWindow(window.GetHWND());
       Pump();
-      const double shown = Now() - start;
+      const double shown = bench::NowMs() - start;
 
       DuiLib::CControlUI* root = window.pm().GetRoot();
       std::printf("skin: %d controls\n", CountControls(root));
@@ -199,34 +189,34 @@ int wmain() {
       // moves), then one pixel narrower every other round (the native edits move too).
       RECT client;
       ::GetClientRect(window.GetHWND(), &client);
-      start = Now();
+      start = bench::NowMs();
       for (int i = 0; i < kRounds; ++i) root->SetPos(client, false);
-      Report("relayout x100, same size", Now() - start, kRounds);
-      start = Now();
+      Report("relayout x100, same size", bench::NowMs() - start, kRounds);
+      start = bench::NowMs();
       for (int i = 0; i < kRounds; ++i) {
         RECT rc = client;
         rc.right -= i % 2;
         root->SetPos(rc, false);
       }
-      Report("relayout x100, width +-1", Now() - start, kRounds);
+      Report("relayout x100, width +-1", bench::NowMs() - start, kRounds);
 
       // Painting alone: the whole client area invalidated and painted.
       root->SetPos(client, false);
-      start = Now();
+      start = bench::NowMs();
       for (int i = 0; i < kRounds; ++i) {
         ::InvalidateRect(window.GetHWND(), nullptr, FALSE);
         ::UpdateWindow(window.GetHWND());
       }
-      Report("repaint x100", Now() - start, kRounds);
+      Report("repaint x100", bench::NowMs() - start, kRounds);
 
       // Both, as a user's resize does: a new client size, layout and paint.
-      start = Now();
+      start = bench::NowMs();
       for (int i = 0; i < kRounds; ++i) {
         window.ResizeClient(900 - (i % 2) * 40, 800 - (i % 2) * 30);
         ::UpdateWindow(window.GetHWND());
       }
       Pump();
-      Report("resize, relayout, repaint x100", Now() - start, kRounds);
+      Report("resize, relayout, repaint x100", bench::NowMs() - start, kRounds);
       ::DestroyWindow(window.GetHWND());
       Pump();
     }

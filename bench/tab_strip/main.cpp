@@ -14,18 +14,9 @@
 #include <initializer_list>
 #include <memory>
 
-namespace {
+#include "bench_clock.h"
 
-double Now() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER counter;
-  ::QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+namespace {
 
 // Handles everything posted so far, then lays out and paints the window.
 void Settle(HWND window) {
@@ -96,14 +87,14 @@ int wmain() {
     double add = 1e9, close = 1e9, layout = 1e9;
     client.selections = 0;
     for (int round = 0; round < kRounds; ++round) {
-      const double adding = Now();
+      const double adding = bench::NowMs();
       for (int id = 0; id < count; ++id) window->CreateBrowserTab(static_cast<uint64_t>(id));
-      const double added = Now();
+      const double added = bench::NowMs();
       Settle(hwnd);
-      const double closing = Now();
+      const double closing = bench::NowMs();
       // The selected tab first, as a user closing tab after tab does.
       for (int id = count - 1; id >= 0; --id) window->DestroyBrowserTab(static_cast<uint64_t>(id));
-      const double closed = Now();
+      const double closed = bench::NowMs();
       Settle(hwnd);
       add = std::min(add, (added - adding) / count);
       close = std::min(close, (closed - closing) / count);

@@ -42,12 +42,12 @@ int ZorqMsgBoxDuiwnd::ShowModal(HWND parent, const wchar_t* caption, const wchar
   return static_cast<int>(frame->ShowModal());
 }
 
-int ZorqMsgBoxDuiwnd::Show(HWND parent, _emMessageBoxSpec spec) {
+int ZorqMsgBoxDuiwnd::Show(HWND parent, _emMessageBoxSpec preset) {
   if (!Registry::Find(key_)) return kNoWindow;
   wchar_t caption[kCaptionChars] = L"Lumeno";
   wchar_t text[kTextChars] = {};
   // Without a language DLL the text is looked up in the client's own program.
-  const bool notice = spec == kMessageBoxSpecNotice;
+  const bool notice = preset == kMessageBoxSpecNotice;
   ::LoadStringW(LanguageModule(), notice ? kNoticeTextId : 0, text, kTextChars);
   return ShowModal(parent, caption, text, notice ? kOneButtonBox : kPlainBox);
 }

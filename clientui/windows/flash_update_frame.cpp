@@ -7,11 +7,6 @@
 namespace client_ui {
 namespace {
 
-struct TextOfControl {
-  const wchar_t* control;
-  UINT id;
-};
-
 constexpr TextOfControl kFixedTexts[] = {
     {L"ui_lbl_caption", 150},       {L"ui_btn_goto_flash", 154},  {L"ui_btn_goto_flash_again", 155},
     {L"ui_btn_flash_refresh", 156}, {L"ui_btn_flash_retry", 157}, {L"ui_text_refresh_tips", 158},
@@ -81,7 +76,7 @@ void FlashUpdateFrame_Nubo::ShowProgressValue(int percent) {
 }
 
 void FlashUpdateFrame_Nubo::LoadTexts() {
-  for (const TextOfControl& text : kFixedTexts) SetUiText(text.control, text.id);
+  SetUiTexts(kFixedTexts);
   const int shown = state_ == kSucceeded || state_ == kFailed ? state_ : kInProgress;
   SetUiText(L"ui_text_content", kContentTextIds[shown]);
 }

@@ -3,11 +3,6 @@
 namespace client_ui {
 namespace {
 
-struct TextOfControl {
-  const wchar_t* control;
-  UINT id;
-};
-
 constexpr TextOfControl kTexts[] = {
     {L"ui_lbl_caption", 144}, {L"ui_text_content", 145}, {L"ui_text_before", 146},
     {L"ui_text_after", 147},  {L"ui_btn_open", 148},     {L"ui_btn_close", 149},
@@ -18,7 +13,7 @@ constexpr TextOfControl kTexts[] = {
 LRESULT ProtectEyeFrame_Nubo::OnCreate(UINT message, WPARAM wparam, LPARAM lparam, BOOL& handled) {
   const LRESULT result = WindowImplBase::OnCreate(message, wparam, lparam, handled);
   if (result != 0) return result;
-  for (const TextOfControl& text : kTexts) SetUiText(text.control, text.id);
+  SetUiTexts(kTexts);
   ShowSwitchFor(delegate_ && delegate_->IsProtectEyeOn());
   if (delegate_) delegate_->OnWindowCreated(m_hWnd);
   return result;

@@ -14,6 +14,12 @@
 
 namespace client_ui {
 
+// A control of a skin and the string id of its text.
+struct TextOfControl {
+  const wchar_t* control;
+  UINT id;
+};
+
 // The slots shared by every small window's delegate, in slot order.
 class SmallFrameDelegate {
  public:
@@ -131,6 +137,10 @@ class SmallFrame : public DuiLib::WindowImplBase {
   // Sets the control's text to string `id` of the current language, when the skin has
   // the control.
   void SetUiText(const wchar_t* name, UINT id);
+  template <size_t N>
+  void SetUiTexts(const TextOfControl (&texts)[N]) {
+    for (const TextOfControl& text : texts) SetUiText(text.control, text.id);
+  }
   void SetVisible(const wchar_t* name, bool visible) {
     if (DuiLib::CControlUI* control = m_pm.FindControl(name)) control->SetVisible(visible);
   }

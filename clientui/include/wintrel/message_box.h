@@ -25,7 +25,8 @@ class WINTREL_API ZorqMsgBoxDuiwnd {
   // Box type 2 shows the yes and the no button, every other type only yes. Returns 1
   // for yes, 2 for no, the close code for a box closed another way, -1 without window.
   int ShowModal(HWND parent, const wchar_t* caption, const wchar_t* text, uint32_t box_type);
-  int Show(HWND parent, _emMessageBoxSpec spec);
+  // A predefined box: caption "Lumeno", one button.
+  int Show(HWND parent, _emMessageBoxSpec preset);
 
  private:
   Delegate* delegate_;

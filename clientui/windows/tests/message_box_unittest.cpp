@@ -78,9 +78,9 @@ TEST(MessageBoxTest, ShowModalReturnsTheCodeOfTheButtonClicked) {
   }
 }
 
-TEST(MessageBoxTest, ShowGivesTheFixedCaptionAndTheTextOfItsSpec) {
+TEST(MessageBoxTest, ShowGivesTheFixedCaptionAndTheTextOfItsPreset) {
   struct Case {
-    client_ui::_emMessageBoxSpec spec;
+    client_ui::_emMessageBoxSpec preset;
     std::wstring text;
   };
   const Case cases[] = {
@@ -94,7 +94,7 @@ TEST(MessageBoxTest, ShowGivesTheFixedCaptionAndTheTextOfItsSpec) {
     BoxSeen seen;
     WhileLooping clicker(
         [&] { return SeeAndClick(delegate.created_window, L"ui_btn_yes", &seen); });
-    EXPECT_EQ(1, box->Show(nullptr, c.spec));
+    EXPECT_EQ(1, box->Show(nullptr, c.preset));
     EXPECT_EQ(L"Lumeno", seen.caption);
     EXPECT_EQ(c.text, seen.text);
     EXPECT_TRUE(seen.yes_shown);
